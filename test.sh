@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   ./test.sh          all tests (exit status non-zero on any failure)
+#   ./test.sh --fuzz   also a short run of every libFuzzer target
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+cd "$top"
+fuzz=0
+[ "${1:-}" = "--fuzz" ] && fuzz=1
+
+scripts/install-deps.sh
+scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+if [ -x scripts/extra-tests.sh ]; then
+  scripts/extra-tests.sh
+fi
+if [ "$fuzz" -eq 1 ]; then
+  scripts/fuzz.sh
+fi
