@@ -1,0 +1,456 @@
+#include "store/db/Database.h"
+
+#include "store/AppDirectory.h"
+#include "store/db/Schema.h"
+#include "store/util/Folders.h"
+#include "store/util/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstring>
+#include <vector>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define VPT_COMPONENT_CALL __stdcall
+#else
+#define VPT_COMPONENT_CALL
+#endif
+
+namespace vpt {
+namespace {
+
+using InitADOConFn = unsigned char(VPT_COMPONENT_CALL *)(const char *, const char *, const char *,
+                                                         qint32, char *);
+
+QString &storedConnectionString()
+{
+    static QString value;
+    return value;
+}
+
+// One named Qt SQL connection per distinct connection string.
+struct Connection {
+    QString name;
+    int transactionDepth = 0;
+    bool doomed = false;   // an inner transaction rolled back
+};
+
+QHash<QString, Connection> &connections()
+{
+    static QHash<QString, Connection> registry;
+    return registry;
+}
+
+// "KEY=value;KEY={va;lue}" → upper-case keys.
+QHash<QString, QString> parseConnectionString(const QString &text)
+{
+    QHash<QString, QString> items;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toUpper();
+        QString value;
+        i = eq + 1;
+        if (i < text.size() && text[i] == QLatin1Char('{')) {
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == QLatin1Char('}')) {
+                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            i = semi < 0 ? text.size() : semi + 1;
+        } else {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            const qsizetype end = semi < 0 ? text.size() : semi;
+            value = text.mid(i, end - i).trimmed();
+            i = end + 1;
+        }
+        if (!key.isEmpty())
+            items.insert(key, value);
+    }
+    return items;
+}
+
+// Opens (or reuses) the named connection of a connection string and makes
+// sure its tables exist. Null with a message when that fails.
+Connection *openConnection(const QString &connectionString, QString &error)
+{
+    if (connectionString.trimmed().isEmpty()) {
+        error = QStringLiteral("no connection string");
+        return nullptr;
+    }
+    auto &registry = connections();
+    auto it = registry.find(connectionString);
+    if (it == registry.end()) {
+        const QHash<QString, QString> items = parseConnectionString(connectionString);
+        QString driver = items.value(QStringLiteral("DRIVER"));
+        if (driver.isEmpty())
+            driver = items.contains(QStringLiteral("HOST")) ? QStringLiteral("QPSQL")
+                                                            : QStringLiteral("QSQLITE");
+        if (!QSqlDatabase::isDriverAvailable(driver)) {
+            error = QStringLiteral("database driver not available: ") + driver;
+            return nullptr;
+        }
+        static int opened = 0;
+        const QString name = QStringLiteral("vpt-store-%1").arg(++opened);
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        db.setDatabaseName(items.value(QStringLiteral("DATABASE")));
+        db.setHostName(items.value(QStringLiteral("HOST")));
+        if (items.contains(QStringLiteral("PORT")))
+            db.setPort(items.value(QStringLiteral("PORT")).toInt());
+        db.setUserName(items.value(QStringLiteral("USER")));
+        db.setPassword(items.value(QStringLiteral("PASSWORD")));
+        db.setConnectOptions(items.value(QStringLiteral("OPTIONS")));
+        it = registry.insert(connectionString, Connection{name});
+    }
+    QSqlDatabase db = QSqlDatabase::database(it->name, false);
+    if (db.isOpen())
+        return &*it;
+    it->transactionDepth = 0;
+    it->doomed = false;
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        ForceFolders(QFileInfo(db.databaseName()).absolutePath());
+    if (!db.open()) {
+        error = QStringLiteral("cannot open the database: ") + db.lastError().text();
+        return nullptr;
+    }
+    if (!EnsureSchema(db, error)) {
+        error = QStringLiteral("cannot create the tables: ") + error;
+        db.close();
+        return nullptr;
+    }
+    return &*it;
+}
+
+QSqlDatabase databaseOf(const Connection &c)
+{
+    return QSqlDatabase::database(c.name, false);
+}
+
+// The Jet forms the windows write, in the dialect both drivers read.
+QString portableStatement(const QString &statement)
+{
+    static const QRegularExpression deleteStar(
+        QStringLiteral("^\\s*delete\\s+\\*\\s*from\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString out = statement;
+    out.replace(deleteStar, QStringLiteral("delete from"));
+    return out;
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+// A PostgreSQL server that went away leaves the connection looking open;
+// close it so the next statement connects afresh.
+void dropIfGone(Connection &c)
+{
+    QSqlDatabase db = databaseOf(c);
+    if (db.driverName() != QLatin1String("QPSQL") || c.transactionDepth > 0)
+        return;
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT 1")))
+        db.close();
+}
+
+} // namespace
+
+class SqlRunner {
+public:
+    static bool run(const QString &statement, const QVariantList *values, SqlQuery &query,
+                    bool open, SqlLog log)
+    {
+        query.close();
+        QString error;
+        Connection *c = openConnection(ConnectionString(), error);
+        if (!c)
+            return fail(query, error, QString(), statement, log);
+
+        QSqlQuery q(databaseOf(*c));
+        q.setForwardOnly(true);
+        const QString sql = portableStatement(statement);
+        bool ok;
+        if (values) {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const QVariant &v : *values)
+                    q.addBindValue(v);
+                ok = q.exec();
+            }
+        } else {
+            ok = q.exec(sql);
+        }
+        if (!ok) {
+            const QSqlError e = q.lastError();
+            dropIfGone(*c);
+            return fail(query, e.text(), e.driverText() + QStringLiteral(" [")
+                                              + e.nativeErrorCode() + QLatin1Char(']'),
+                        statement, log);
+        }
+        query.affected_ = q.numRowsAffected();
+        if (open) {
+            if (q.isSelect()) {
+                const QSqlRecord record = q.record();
+                for (int i = 0; i < record.count(); ++i)
+                    query.columns_ << record.fieldName(i);
+                const int n = record.count();
+                while (q.next()) {
+                    QStringList row;
+                    row.reserve(n);
+                    for (int i = 0; i < n; ++i)
+                        row << q.value(i).toString();
+                    query.rows_ << std::move(row);
+                }
+            }
+            query.open_ = true;
+        }
+        return true;
+    }
+
+private:
+    static bool fail(SqlQuery &query, const QString &error, const QString &redactedError,
+                     const QString &statement, SqlLog log)
+    {
+        query.error_ = error.isEmpty() ? QStringLiteral("statement failed") : error;
+        if (log == SqlLog::Redacted)
+            WriteLog(QStringLiteral("SQL failed (statement withheld): ")
+                     + oneLine(redactedError.isEmpty() ? error : redactedError));
+        else
+            WriteLog(QStringLiteral("SQL failed: ") + oneLine(query.error_)
+                     + QStringLiteral(" | statement: ") + oneLine(statement));
+        return false;
+    }
+};
+
+QString ConnectionString() { return storedConnectionString(); }
+
+void SetConnectionString(const QString &connectionString)
+{
+    storedConnectionString() = connectionString;
+}
+
+QString ConnectionComponentFileName()
+{
+#if defined(_WIN32)
+    return QStringLiteral("Vozadu.dll");
+#elif defined(__APPLE__)
+    return QStringLiteral("Vozadu.dylib");
+#else
+    return QStringLiteral("Vozadu.so");
+#endif
+}
+
+bool LoadConnectionString(const QString &connectionFile, const QString &appDir,
+                          const QString &key, int flag, QString &connectionString)
+{
+    QString folder = QDir::fromNativeSeparators(appDir);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QString component = folder + ConnectionComponentFileName();
+    if (!QFileInfo(component).isFile())
+        return false;
+    QLibrary library(component);
+    if (!library.load())
+        return false;
+    const auto entry = reinterpret_cast<InitADOConFn>(library.resolve("InitADOCon"));
+    if (!entry) {
+        library.unload();
+        return false;
+    }
+    constexpr size_t kBufferSize = 1024;
+    std::vector<char> buffer(kBufferSize, '\0');
+    const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(connectionFile));
+    const QByteArray dir = QFile::encodeName(QDir::toNativeSeparators(folder));
+    const QByteArray keyBytes = key.toLocal8Bit();
+    const bool ok = entry(file.constData(), dir.constData(), keyBytes.constData(), qint32(flag),
+                          buffer.data()) != 0;
+    if (ok) {
+        // A component that filled the whole buffer without a terminator still
+        // ends at the buffer's end.
+        connectionString = QString::fromLocal8Bit(buffer.data(),
+                                                  qsizetype(strnlen(buffer.data(), kBufferSize)));
+    }
+    library.unload();
+    return ok;
+}
+
+bool LoadConnectionString()
+{
+    QString loaded;
+    const QString dir = appDirectory();
+    if (!LoadConnectionString(dir + QStringLiteral("Vurerirer.dbc"), dir,
+                              QString::fromLatin1(kConnectionKey), 0, loaded))
+        return false;
+    SetConnectionString(loaded);
+    return true;
+}
+
+QString SqlQuote(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+void SqlQuery::close()
+{
+    columns_.clear();
+    rows_.clear();
+    row_ = 0;
+    open_ = false;
+    affected_ = -1;
+    error_.clear();
+}
+
+QString SqlQuery::fieldByName(const QString &name) const
+{
+    if (eof())
+        return {};
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return rows_[row_].value(i);
+    return {};
+}
+
+bool SqlQuery::hasField(const QString &name) const
+{
+    return columns_.contains(name, Qt::CaseInsensitive);
+}
+
+bool RunSql(const QString &statement, SqlQuery &query, bool open, SqlLog log)
+{
+    return SqlRunner::run(statement, nullptr, query, open, log);
+}
+
+bool RunSql(const QString &statement, const QVariantList &values, SqlQuery &query, bool open)
+{
+    return SqlRunner::run(statement, &values, query, open, SqlLog::Statement);
+}
+
+void UpgradeSchema()
+{
+    static const char *const statements[] = {
+        "ALTER table cgs_cgssbb add COLUMN FPXX_JDCHSJG varchar(50)",
+        "ALTER table cgs_kk add COLUMN SQJKRQ varchar(50)",
+        "ALTER table cgs_kk add COLUMN SFXYH varchar(50)",
+    };
+    for (const char *statement : statements) {
+        SqlQuery query;
+        RunSql(QString::fromLatin1(statement), query, false);
+    }
+}
+
+SqlTransaction::SqlTransaction()
+{
+    QString error;
+    connection_ = ConnectionString();
+    Connection *c = openConnection(connection_, error);
+    if (!c) {
+        WriteLog(QStringLiteral("Transaction not started: ") + oneLine(error));
+        return;
+    }
+    if (c->transactionDepth > 0) {
+        ++c->transactionDepth;
+        joined_ = active_ = true;
+        return;
+    }
+    QSqlDatabase db = databaseOf(*c);
+    if (!db.transaction()) {
+        WriteLog(QStringLiteral("Transaction not started: ") + oneLine(db.lastError().text()));
+        dropIfGone(*c);
+        return;
+    }
+    c->transactionDepth = 1;
+    c->doomed = false;
+    active_ = true;
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    rollback();
+}
+
+bool SqlTransaction::commit()
+{
+    if (!active_)
+        return false;
+    active_ = false;
+    auto it = connections().find(connection_);
+    if (it == connections().end() || it->transactionDepth == 0)
+        return false;
+    --it->transactionDepth;
+    if (joined_)
+        return !it->doomed;
+    QSqlDatabase db = databaseOf(*it);
+    if (it->doomed) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        WriteLog(QStringLiteral("Transaction not committed: ") + oneLine(db.lastError().text()));
+        db.rollback();
+        dropIfGone(*it);
+        return false;
+    }
+    return true;
+}
+
+void SqlTransaction::rollback()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    auto it = connections().find(connection_);
+    if (it == connections().end() || it->transactionDepth == 0)
+        return;
+    --it->transactionDepth;
+    if (joined_) {
+        it->doomed = true;
+        return;
+    }
+    QSqlDatabase db = databaseOf(*it);
+    if (!db.rollback()) {
+        WriteLog(QStringLiteral("Transaction not rolled back: ") + oneLine(db.lastError().text()));
+        dropIfGone(*it);
+    }
+}
+
+void CloseDatabases()
+{
+    auto &registry = connections();
+    QStringList names;
+    for (const Connection &c : std::as_const(registry))
+        names << c.name;
+    registry.clear();
+    for (const QString &name : names) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+} // namespace vpt

@@ -1,0 +1,32 @@
+#include "store/widgets/ListColumns.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace vpt {
+
+void SetListColumns(QTreeWidget *list, const QList<TColumnInfo> &columns)
+{
+    if (!list)
+        return;
+    list->clear();
+    list->setColumnCount(0);
+    list->setColumnCount(int(columns.size()));
+    list->header()->setMinimumSectionSize(kMinListColumnWidth);
+    QTreeWidgetItem *header = list->headerItem();
+    for (int i = 0; i < columns.size(); ++i) {
+        const TColumnInfo &c = columns[i];
+        header->setText(i, c.caption);
+        header->setTextAlignment(i, c.alignment | Qt::AlignVCenter);
+        list->setColumnWidth(i, qMax(c.width, kMinListColumnWidth));
+    }
+}
+
+Qt::Alignment ListColumnAlignment(const QTreeWidget *list, int column)
+{
+    if (!list || column < 0 || column >= list->columnCount())
+        return Qt::AlignLeft;
+    return Qt::Alignment(list->headerItem()->textAlignment(column)) & Qt::AlignHorizontal_Mask;
+}
+
+} // namespace vpt
