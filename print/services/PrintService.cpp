@@ -1,0 +1,97 @@
+#include "print/services/PrintService.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vpt {
+namespace {
+
+void preparePrinter(QPrinter &printer, const PrintJob &job)
+{
+    printer.setDocName(job.title);
+    printer.setFullPage(true);
+    QPageLayout layout = job.layout;
+    layout.setMargins(QMarginsF());
+    printer.setPageLayout(layout);
+    printer.setCopyCount(job.copies);
+}
+
+class PlatformPrintService final : public PrintService {
+public:
+    QStringList installedPrinters() const override { return QPrinterInfo::availablePrinterNames(); }
+    QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
+
+    bool print(const PrintJob &job) override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QPrinter printer(info.isNull() ? QPrinterInfo::printerInfo(installedPrinters().value(0)) : info,
+                         QPrinter::HighResolution);
+        preparePrinter(printer, job);
+        return paintJob(printer, job);
+    }
+
+    void preview(const PrintJob &job, QWidget *parent) override
+    {
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        preparePrinter(printer, job);
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(job.title);
+        dialog.setWindowState(Qt::WindowMaximized);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&job](QPrinter *target) { paintJob(*target, job); });
+        dialog.exec();
+    }
+};
+
+std::unique_ptr<PrintService> &installed()
+{
+    static std::unique_ptr<PrintService> service = std::make_unique<PlatformPrintService>();
+    return service;
+}
+
+} // namespace
+
+PrintService &printing()
+{
+    return *installed();
+}
+
+void setPrintService(std::unique_ptr<PrintService> service)
+{
+    installed() = service ? std::move(service) : std::make_unique<PlatformPrintService>();
+}
+
+bool paintJob(QPagedPaintDevice &device, const PrintJob &job)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double pxPerMm = device.logicalDpiX() / 25.4;
+    // Copies are the printer's business (QPrinter::setCopyCount).
+    for (int page = 0; page < job.pageCount; ++page) {
+        if (page > 0 && !device.newPage())
+            return false;
+        painter.save();
+        job.drawPage(painter, page, pxPerMm);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool writeJobPdf(const PrintJob &job, const QString &pdfPath)
+{
+    QPdfWriter writer(pdfPath);
+    writer.setTitle(job.title);
+    writer.setCreator(QStringLiteral("Vurerirer"));
+    writer.setResolution(600);
+    QPageLayout layout = job.layout;
+    layout.setMargins(QMarginsF());
+    if (!writer.setPageLayout(layout))
+        return false;
+    return paintJob(writer, job);
+}
+
+} // namespace vpt
