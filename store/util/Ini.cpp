@@ -66,6 +66,8 @@ bool WriteIniString(const QString &file, const QString &section, const QString &
     const QString eol = text.contains(QLatin1String("\r\n")) || text.isEmpty()
         ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QStringList lines = text.isEmpty() ? QStringList() : text.split(eol);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
     const QString entry = key + QLatin1Char('=') + value;
 
     qsizetype sectionStart = -1;   // line after the header
@@ -86,7 +88,7 @@ bool WriteIniString(const QString &file, const QString &section, const QString &
         QString k, v;
         if (keyValue(line, k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
             lines[i] = entry;
-            return WriteTextFile(file, lines.join(eol));
+            return WriteTextFile(file, lines.join(eol) + eol);
         }
         if (!line.isEmpty())
             lastKeyLine = i;
@@ -94,8 +96,6 @@ bool WriteIniString(const QString &file, const QString &section, const QString &
     if (sectionStart >= 0) {
         lines.insert(lastKeyLine + 1, entry);
     } else {
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     }
     return WriteTextFile(file, lines.join(eol) + eol);

@@ -1,0 +1,90 @@
+#include "TestSupport.h"
+
+#include "store/db/Database.h"
+
+#include <QFile>
+
+namespace vpt {
+namespace {
+
+class ConnectionStringTest : public test::AppDirTest {
+protected:
+    void TearDown() override
+    {
+        CloseDatabases();
+        SetConnectionString(QString());
+        AppDirTest::TearDown();
+    }
+    void installComponent(const char *built)
+    {
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), path(ConnectionComponentFileName())));
+    }
+    bool load(QString &out)
+    {
+        return LoadConnectionString(path(QStringLiteral("Vurerirer.dbc")), appDirectory(),
+                                    QString::fromLatin1(kConnectionKey), 0, out);
+    }
+};
+
+TEST_F(ConnectionStringTest, MissingComponentIsFalseEvenWithOneElsewhere)
+{
+    // The build's application directory holds a working component; only the
+    // given directory counts.
+    ASSERT_TRUE(QFile::exists(QStringLiteral(VPT_REAL_COMPONENT)));
+    WriteTextFile(path(QStringLiteral("Vurerirer.dbc")), QByteArray("[database]\ndriver=QSQLITE\nfile=x.db\n"));
+    QString out = QStringLiteral("unchanged");
+    EXPECT_FALSE(load(out));
+    EXPECT_EQ(out, QStringLiteral("unchanged"));
+    EXPECT_FALSE(LoadConnectionString());
+    EXPECT_EQ(ConnectionString(), QString());
+}
+
+TEST_F(ConnectionStringTest, ComponentWithoutEntryIsFalse)
+{
+    installComponent(VPT_FAKE_NOENTRY);
+    QString out;
+    EXPECT_FALSE(load(out));
+}
+
+TEST_F(ConnectionStringTest, NotALibraryIsFalse)
+{
+    WriteTextFile(path(ConnectionComponentFileName()), QByteArray("not a library"));
+    QString out;
+    EXPECT_FALSE(load(out));
+}
+
+TEST_F(ConnectionStringTest, EmptyBufferGivesEmptyStringAndTheFirstStatementFailsLogged)
+{
+    installComponent(VPT_FAKE_EMPTY);
+    ASSERT_TRUE(LoadConnectionString());
+    EXPECT_EQ(ConnectionString(), QString());
+    SqlQuery q;
+    EXPECT_FALSE(RunSql(QStringLiteral("Select * From cgs_bsfwt"), q, true));
+    EXPECT_EQ(logEntries().size(), 1);
+}
+
+TEST_F(ConnectionStringTest, RealComponentOpensTheSqliteFileOfTheConnectionFile)
+{
+    installComponent(VPT_REAL_COMPONENT);
+    WriteTextFile(path(QStringLiteral("Vurerirer.dbc")),
+                  QByteArray("; local\r\n[database]\r\ndriver=QSQLITE\r\nfile=Data/Vurerirer.db\r\n"));
+    ASSERT_TRUE(LoadConnectionString());
+    EXPECT_EQ(ConnectionString(),
+              QStringLiteral("DRIVER=QSQLITE;DATABASE=") + path(QStringLiteral("Data/Vurerirer.db")));
+    SqlQuery q;
+    ASSERT_TRUE(RunSql(QStringLiteral("insert into cgs_fpdm(nsrsbh,fpdm) values ('A','1')"), q, false));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Data/Vurerirer.db"))));
+}
+
+TEST_F(ConnectionStringTest, RealComponentRefusesAMalformedFile)
+{
+    installComponent(VPT_REAL_COMPONENT);
+    WriteTextFile(path(QStringLiteral("Vurerirer.dbc")), QByteArray("[database]\ndriver=QSQLITE\n"));
+    QString out;
+    EXPECT_FALSE(load(out));
+    QFile::remove(path(QStringLiteral("Vurerirer.dbc")));
+    EXPECT_FALSE(load(out));
+}
+
+} // namespace
+} // namespace vpt

@@ -1,0 +1,113 @@
+#include "store/widgets/DropDown.h"
+#include "store/widgets/EditHelpers.h"
+#include "store/widgets/ListColumns.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace vpt {
+namespace {
+
+// The application object comes from the test program's environment.
+class WidgetsTest : public ::testing::Test {};
+
+struct KeyCase {
+    const char *label;
+    const char *text;
+    int decimals;
+    int limit;
+    char16_t key;
+    bool accepted;
+};
+
+class DecimalKeyFilterTest : public WidgetsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DecimalKeyFilterTest, Decides)
+{
+    QLineEdit box(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(DecimalKeyFilter(&box, GetParam().decimals, GetParam().limit, QChar(GetParam().key)),
+              GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalKeyFilterTest,
+    ::testing::Values(KeyCase{"Digit", "12", 2, 15, u'7', true},
+                      KeyCase{"FirstPoint", "12", 2, 15, u'.', true},
+                      KeyCase{"SecondPoint", "1.2", 2, 15, u'.', false},
+                      KeyCase{"PointWithoutDecimals", "12", 0, 15, u'.', false},
+                      KeyCase{"Letter", "12", 2, 15, u'a', false},
+                      KeyCase{"Minus", "", 2, 15, u'-', false},
+                      KeyCase{"FullWidthDigit", "", 2, 15, u'１', false},
+                      KeyCase{"Backspace", "12", 2, 15, u'\b', true},
+                      KeyCase{"AtLimitStillTakesOne", "123456789012345", 2, 15, u'1', true},
+                      KeyCase{"BeyondLimit", "1234567890123456", 2, 15, u'1', false},
+                      KeyCase{"BackspaceBeyondLimit", "1234567890123456", 2, 15, u'\b', true}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(WidgetsTest, InstalledFilterShapesTypedText)
+{
+    QLineEdit box;
+    InstallDecimalKeyFilter(&box, 2, 15);
+    QTest::keyClicks(&box, QStringLiteral("1a2.3.4-"));
+    EXPECT_EQ(box.text(), QStringLiteral("12.34"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClicks(&box, QStringLiteral("9"));
+    EXPECT_EQ(box.text(), QStringLiteral("12.93"));
+}
+
+TEST_F(WidgetsTest, ClipToMaxLengthCutsAndMovesCaret)
+{
+    QLineEdit box(QStringLiteral("12345678"));
+    box.setCursorPosition(0);
+    ClipToMaxLength(&box);
+    EXPECT_EQ(box.text(), QStringLiteral("12345678"));
+    box.blockSignals(true);
+    box.setMaxLength(5);  // the line edit already cuts on its own
+    box.setText(QStringLiteral("abcdefgh"));
+    ClipToMaxLength(&box);
+    EXPECT_EQ(box.text(), QStringLiteral("abcde"));
+    EXPECT_EQ(box.cursorPosition(), 5);
+}
+
+TEST_F(WidgetsTest, SetListColumnsReplacesColumns)
+{
+    QTreeWidget list;
+    list.setHeaderLabels({QStringLiteral("old1"), QStringLiteral("old2"), QStringLiteral("old3")});
+    new QTreeWidgetItem(&list, {QStringLiteral("row")});
+    SetListColumns(&list, {{QStringLiteral("序号"), 40, Qt::AlignLeft},
+                           {QStringLiteral("金额"), 120, Qt::AlignRight},
+                           {QStringLiteral("窄"), 3, Qt::AlignHCenter}});
+    ASSERT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("金额"));
+    EXPECT_EQ(list.columnWidth(0), 40);
+    EXPECT_EQ(list.columnWidth(1), 120);
+    EXPECT_EQ(list.columnWidth(2), kMinListColumnWidth);
+    EXPECT_EQ(list.header()->minimumSectionSize(), kMinListColumnWidth);
+    EXPECT_EQ(ListColumnAlignment(&list, 1), Qt::AlignRight);
+    EXPECT_EQ(ListColumnAlignment(&list, 2), Qt::AlignHCenter);
+}
+
+TEST_F(WidgetsTest, FitDropDownWidthWidensToTheLongestEntry)
+{
+    QComboBox box;
+    const int before = box.view()->minimumWidth();
+    FitDropDownWidth(&box);
+    EXPECT_EQ(box.view()->minimumWidth(), before);  // empty box: untouched
+    box.addItems({QStringLiteral("请选择"), QStringLiteral("外国人永久居留身份证（外国人永久居留证）")});
+    FitDropDownWidth(&box);
+    const QFontMetrics m(box.font());
+    EXPECT_EQ(box.view()->minimumWidth(),
+              m.horizontalAdvance(QStringLiteral("外国人永久居留身份证（外国人永久居留证）"))
+                  + 2 * m.horizontalAdvance(QStringLiteral("我")));
+}
+
+} // namespace
+} // namespace vpt
