@@ -3,11 +3,12 @@
 // wait window.
 #include "store/services/DialogService.h"
 
+#include "app/kit/Tfrm_Status.h"
+
 #include <QPointer>
 
 namespace vpt {
 
-class Tfrm_Status;
 
 class SkinDialogService final : public DialogService {
 public:

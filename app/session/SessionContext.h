@@ -8,8 +8,8 @@
 #include <QString>
 #include <memory>
 
-// The declaration record (store/records); the session only shares ownership
-// of the one that is current.
+// The declaration record (store/records/Wssbxx.h); the session only shares
+// ownership of the one that is current.
 struct TWssbxx;
 
 namespace vpt {

@@ -1,6 +1,14 @@
 #include "app/tests/AppTestSupport.h"
 
+#include "app/session/SessionContext.h"
+#include "store/AppDirectory.h"
+#include "store/db/Database.h"
+#include "store/dict/DdUtil.h"
+#include "store/services/Clock.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +57,64 @@ void WindowTest::TearDown()
         if (w->isVisible())
             w->close();
     setDialogService(nullptr);
+}
+
+void ShellTest::SetUp()
+{
+    WindowTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    setAppDirectory(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Config"));
+    QFile codes(dir.filePath(QStringLiteral("Config/CgsMcDm.xml")));
+    ASSERT_TRUE(codes.open(QIODevice::WriteOnly));
+    codes.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CgsMcDm><nsrsf>"
+                               "<item code=\"1\" name=\"自然人\"/><item code=\"2\" name=\"经销商\"/>"
+                               "</nsrsf></CgsMcDm>\n")
+                    .toUtf8());
+    codes.close();
+    ResetDdUtil();
+    SetConnectionString(QStringLiteral("DRIVER=QSQLITE;DATABASE=") + dir.filePath(QStringLiteral("Data/test.db")));
+    session() = SessionContext();
+    setClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 15), QTime(9, 30))));
+}
+
+void ShellTest::TearDown()
+{
+    WindowTest::TearDown();
+    CloseDatabases();
+    ResetDdUtil();
+    setClock(nullptr);
+    session() = SessionContext();
+}
+
+void ShellTest::Exec(const QString &statement)
+{
+    SqlQuery query;
+    ASSERT_TRUE(RunSql(statement, query, false)) << query.lastError().toStdString();
+}
+
+QStringList ShellTest::Column(const QString &statement)
+{
+    QStringList values;
+    SqlQuery query;
+    EXPECT_TRUE(RunSql(statement, query, true)) << query.lastError().toStdString();
+    for (; !query.eof(); query.next())
+        values << query.fieldByName(query.fieldNames().value(0));
+    return values;
+}
+
+void ShellTest::AddAccount(const QString &nsrsf, const QString &nsrsbh, const QString &storedPassword,
+                           const QString &sfzjhm, const QString &qlcbz)
+{
+    Exec(QStringLiteral("Insert into cgs_nsrjbxx (NSRSF, DLMM, NSRSBH, SFZJHM, NSRMC, QLCBZ, DJXH) values (%1, %2, %3, %4, %5, %6, %7)")
+             .arg(SqlQuote(nsrsf), SqlQuote(storedPassword), SqlQuote(nsrsbh), SqlQuote(sfzjhm),
+                  SqlQuote(QStringLiteral("名称") + nsrsbh), SqlQuote(qlcbz), SqlQuote(QStringLiteral("DJ") + nsrsbh)));
+}
+
+void ShellTest::AddHall(const QString &swjgdm, const QString &swjgmc, const QString &sjrydm, const QString &mrbs)
+{
+    Exec(QStringLiteral("Insert into cgs_bsfwt (swjgdm, swjgmc, sjrydm, mrbs) values (%1, %2, %3, %4)")
+             .arg(SqlQuote(swjgdm), SqlQuote(swjgmc), SqlQuote(sjrydm), SqlQuote(mrbs)));
 }
 
 } // namespace vpt::test

@@ -4,6 +4,7 @@
 #include "store/services/ScriptedDialogService.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,26 @@ protected:
     void SetUp() override;
     void TearDown() override;
     ScriptedDialogService *dialogs = nullptr;
+};
+
+// A window test over a fresh application directory: its own code list file,
+// an empty SQLite database with the shipped schema, an empty session and a
+// clock standing on 15 March 2026.
+class ShellTest : public WindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a statement that must succeed.
+    void Exec(const QString &statement);
+    // The first column of every row.
+    QStringList Column(const QString &statement);
+    void AddAccount(const QString &nsrsf, const QString &nsrsbh, const QString &storedPassword,
+                    const QString &sfzjhm = QString(), const QString &qlcbz = QString());
+    void AddHall(const QString &swjgdm, const QString &swjgmc, const QString &sjrydm, const QString &mrbs);
+    QString AppDir() const { return dir.path() + QLatin1Char('/'); }
+
+    QTemporaryDir dir;
 };
 
 } // namespace vpt::test

@@ -1,0 +1,235 @@
+#include "app/shell/TfrmCgssb.h"
+
+#include "app/kit/SkinArt.h"
+#include "app/session/SessionContext.h"
+#include "app/shell/Tfrmlogin.h"
+#include "store/AppDirectory.h"
+#include "store/db/Database.h"
+#include "store/services/DialogService.h"
+#include "store/util/Ini.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vpt {
+namespace {
+
+// The MDI area paints the background picture stretched over its whole size.
+class BackdropArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        setBackground(QBrush(art::mainBackground(viewport()->size())));
+        QMdiArea::resizeEvent(event);
+    }
+};
+
+QString userConfigFile() { return appDirectory() + QStringLiteral("Config/UserConfig.ini"); }
+
+} // namespace
+
+void RegisterReportControl(const QString &) {}
+
+TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
+    : QMainWindow(parent), runLogin_(runLogin ? std::move(runLogin) : LoginRunner(&RunLogin))
+{
+    setObjectName(QStringLiteral("TfrmCgssb"));
+    setWindowTitle(QStringLiteral("车购税申报"));
+    setWindowIcon(QIcon(art::appEmblem(64)));
+    setFont(art::uiFont(13));
+    resize(1200, 800);
+
+    area_ = new BackdropArea(this);
+    area_->setObjectName(QStringLiteral("mdiArea"));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+
+    buildMenus();
+    buildToolBar();
+
+    auto *who = new QLabel(this);
+    who->setObjectName(QStringLiteral("lbl_Taxpayer"));
+    const SessionContext &s = session();
+    who->setText(QStringLiteral("纳税人：%1（%2）").arg(s.NSRMC, s.NSRSBH));
+    statusBar()->addWidget(who);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: #e6eef8; color: #33475f; }"));
+
+    ClearHallsOnce();
+}
+
+QAction *TfrmCgssb::addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    items_.insert(name, item);
+    return item;
+}
+
+void TfrmCgssb::buildMenus()
+{
+    menuBar()->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: #f2f6fb; border-bottom: 1px solid #c9d7e8; }"
+        "QMenuBar::item { padding: 4px 12px; }"
+        "QMenuBar::item:selected { background: #d6e6f8; }"));
+    QMenu *system = menuBar()->addMenu(QStringLiteral("系统"));
+    system->setObjectName(QStringLiteral("N_System"));
+    QAction *relogin = addItem(system, QStringLiteral("N_Relogin"), QStringLiteral("重新登陆"));
+    connect(relogin, &QAction::triggered, this, [this] { Relogin(); });
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("N_Help"));
+    addItem(help, QStringLiteral("N_About"), QStringLiteral("关于"));
+
+    ppmbsxxgl = new QMenu(this);
+    ppmbsxxgl->setObjectName(QStringLiteral("ppmbsxxgl"));
+    addItem(ppmbsxxgl, QStringLiteral("N_Jxsxxgl"), QStringLiteral("经销商信息管理"));
+    addItem(ppmbsxxgl, QStringLiteral("N_Dlrxxgl"), QStringLiteral("代理人信息管理"));
+    addItem(ppmbsxxgl, QStringLiteral("N_Jbr"), QStringLiteral("经办人信息管理"));
+    addItem(ppmbsxxgl, QStringLiteral("N_Bsdt"), QStringLiteral("办税服务大厅管理"));
+    addItem(ppmbsxxgl, QStringLiteral("N_Fpdmsz"), QStringLiteral("发票代码设置"));
+    addItem(ppmbsxxgl, QStringLiteral("N_DownJbxx"), QStringLiteral("基本信息下载"));
+
+    pmpwssbgl = new QMenu(this);
+    pmpwssbgl->setObjectName(QStringLiteral("pmpwssbgl"));
+    addItem(pmpwssbgl, QStringLiteral("N_Zcsb"), QStringLiteral("车辆购置税新车申报"));
+    addItem(pmpwssbgl, QStringLiteral("N_Mssb"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
+    addItem(pmpwssbgl, QStringLiteral("N_Tssb"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
+    addItem(pmpwssbgl, QStringLiteral("N_Cgsjk"), QStringLiteral("车购税缴款"));
+    addItem(pmpwssbgl, QStringLiteral("N_Dydzjkpz"), QStringLiteral("打印电子缴款凭证"));
+
+    pmpqlcsbgl = new QMenu(this);
+    pmpqlcsbgl->setObjectName(QStringLiteral("pmpqlcsbgl"));
+    addItem(pmpqlcsbgl, QStringLiteral("N_Zcsb_qlc"), QStringLiteral("车辆购置税新车申报"));
+    addItem(pmpqlcsbgl, QStringLiteral("N_Mssb_qlc"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
+    addItem(pmpqlcsbgl, QStringLiteral("N_Tssb_qlc"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
+    addItem(pmpqlcsbgl, QStringLiteral("N_Cgsjk_qlc"), QStringLiteral("车购税缴款"));
+    addItem(pmpqlcsbgl, QStringLiteral("N_Dydzjkpz_qlc"), QStringLiteral("打印电子缴款凭证"));
+    addItem(pmpqlcsbgl, QStringLiteral("N_Dywszmxx"), QStringLiteral("打印完税证明"));
+
+    const QString menuStyle = QStringLiteral(
+        "QMenu { background: white; border: 1px solid #9fb6d3; padding: 4px 0; }"
+        "QMenu::item { padding: 6px 28px 6px 20px; }"
+        "QMenu::item:selected { background: #2c80d6; color: white; }");
+    for (QMenu *menu : {system, help, ppmbsxxgl, pmpwssbgl, pmpqlcsbgl})
+        menu->setStyleSheet(menuStyle);
+}
+
+QToolButton *TfrmCgssb::addToolButton(const QString &name, const QString &caption, const QIcon &icon)
+{
+    auto *toolBar = findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    auto *button = new QToolButton(toolBar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 20));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    // Toolbar widgets are shown and hidden through their action.
+    QAction *slot = toolBar->addWidget(button);
+    slot->setObjectName(name + QStringLiteral("_Action"));
+    items_.insert(name, slot);
+    return button;
+}
+
+void TfrmCgssb::buildToolBar()
+{
+    auto *toolBar = addToolBar(QStringLiteral("工具栏"));
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfeff, stop:1 #dde8f5);"
+        " border-bottom: 1px solid #b7c9df; spacing: 6px; padding: 3px 6px; }"
+        "QToolButton { padding: 4px 10px; border: 1px solid transparent; border-radius: 3px; color: #1b2b40; }"
+        "QToolButton:hover { background: #eaf3fd; border: 1px solid #9fc2ea; }"
+        "QToolButton:pressed { background: #cfe2f8; }"));
+
+    auto popupAtMouse = [this](QMenu *menu) { return [menu] { menu->popup(QCursor::pos()); }; };
+    connect(addToolButton(QStringLiteral("TB_Bsxxgl"), QStringLiteral("办税信息管理"), art::toolIcon(art::ToolGlyph::Office)),
+            &QToolButton::clicked, this, popupAtMouse(ppmbsxxgl));
+    QToolButton *declare = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("网上申报管理"),
+                                         art::toolIcon(art::ToolGlyph::Declare));
+    declare->setToolTip(QStringLiteral("创建新的申报表"));
+    connect(declare, &QToolButton::clicked, this, popupAtMouse(pmpwssbgl));
+    connect(addToolButton(QStringLiteral("tbqlcsb"), QStringLiteral("全流程申报管理"),
+                          art::toolIcon(art::ToolGlyph::FullProcess)),
+            &QToolButton::clicked, this, popupAtMouse(pmpqlcsbgl));
+    addToolButton(QStringLiteral("btn_EWM"), QStringLiteral("二维码申报"), art::toolIcon(art::ToolGlyph::QrCode));
+    addToolButton(QStringLiteral("btn_Query"), QStringLiteral("申报情况查询"), art::toolIcon(art::ToolGlyph::Query));
+}
+
+void TfrmCgssb::ClearHallsOnce()
+{
+    const QString file = userConfigFile();
+    if (!ReadIniString(file, QStringLiteral("bsdt"), QStringLiteral("qc008")).isEmpty())
+        return;
+    SqlQuery query;
+    if (!RunSql(QStringLiteral("Delete from cgs_bsfwt"), query, false)) {
+        ShowInfo(kDbFailedMessage); // not recorded: tried again next time
+        return;
+    }
+    WriteIniString(file, QStringLiteral("bsdt"), QStringLiteral("qc008"), QStringLiteral("1"));
+}
+
+void TfrmCgssb::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    RegisterReportControl(appDirectory());
+    ApplyMenuVisibility();
+    UpgradeSchema();
+}
+
+void TfrmCgssb::ApplyMenuVisibility()
+{
+    const SessionContext &s = session();
+    if (s.NSRSF == QLatin1String("1")) {
+        for (const char *name : {"N_Jxsxxgl", "N_Dlrxxgl", "N_Jbr", "N_Dydzjkpz", "N_Dywszmxx", "N_DownJbxx",
+                                 "tbqlcsb"})
+            items_.value(QString::fromLatin1(name))->setVisible(false);
+        return;
+    }
+    const bool fullProcess = s.QLCBZ == QLatin1String("Y");
+    items_.value(QStringLiteral("tbqlcsb"))->setVisible(fullProcess);
+    items_.value(QStringLiteral("N_Dywszmxx"))->setVisible(fullProcess);
+}
+
+void TfrmCgssb::LockHallBox(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *hall = window->findChild<QComboBox *>(QStringLiteral("cbb_Bsdt"))) {
+        if (hall->count() > 0)
+            hall->setCurrentIndex(0);
+        hall->setEnabled(false);
+    }
+}
+
+TfrmCgssb *TfrmCgssb::Relogin()
+{
+    if (!runLogin_())
+        return this;
+    auto *fresh = new TfrmCgssb(runLogin_);
+    fresh->setAttribute(Qt::WA_DeleteOnClose);
+    fresh->showMaximized();
+    Q_EMIT replacedBy(fresh);
+    // Hidden, not closed: closing the last visible window would end the
+    // program before the fresh one counts.
+    hide();
+    deleteLater();
+    return fresh;
+}
+
+} // namespace vpt

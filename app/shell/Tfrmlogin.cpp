@@ -1,0 +1,349 @@
+#include "app/shell/Tfrmlogin.h"
+
+#include "app/kit/SkinArt.h"
+#include "app/kit/TImageButton.h"
+#include "app/session/CheckDefaults.h"
+#include "app/session/SessionContext.h"
+#include "app/shell/DesktopShortcut.h"
+#include "store/db/Database.h"
+#include "store/dict/DdUtil.h"
+#include "store/security/PasswordHash.h"
+#include "store/services/Clock.h"
+#include "store/services/DialogService.h"
+#include "store/util/Dates.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+
+namespace vpt {
+namespace {
+
+const QString kChoose = QStringLiteral("请选择");
+constexpr int kNaturalPersonIndex = 1;
+constexpr int kDealerIndex = 2;
+
+const char *const kFieldStyle =
+    "QComboBox, QLineEdit { border: 1px solid #9fb6d3; border-radius: 3px; padding: 2px 6px;"
+    " background: white; color: #1b2b40; }"
+    "QComboBox:focus, QLineEdit:focus { border: 1px solid #2c80d6; }"
+    "QComboBox::drop-down { width: 22px; border-left: 1px solid #d5e0ee; }"
+    "QLabel#lbl_IDType, QLabel#lbl_IDNum, QLabel#lbl_LoginPassword { color: #33475f; }";
+
+QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// The columns of the account row that the session takes over, read before
+// anything is written so that a failed step leaves the session untouched.
+struct AccountValues {
+    QString QLCBZ, NSRSBH, NSRMC, SFZJLX, LXDH, YZBM, SFZJHM, LXDZ, NSRSF, DJXH;
+};
+
+AccountValues readAccount(const SqlQuery &row)
+{
+    AccountValues a;
+    a.QLCBZ = row.fieldByName(QStringLiteral("QLCBZ"));
+    a.NSRSBH = row.fieldByName(QStringLiteral("NSRSBH"));
+    a.NSRMC = row.fieldByName(QStringLiteral("NSRMC"));
+    a.SFZJLX = row.fieldByName(QStringLiteral("SFZJLX"));
+    a.LXDH = row.fieldByName(QStringLiteral("LXDH"));
+    a.YZBM = row.fieldByName(QStringLiteral("YZBM"));
+    a.SFZJHM = row.fieldByName(QStringLiteral("SFZJHM"));
+    a.LXDZ = row.fieldByName(QStringLiteral("LXDZ"));
+    a.NSRSF = row.fieldByName(QStringLiteral("NSRSF"));
+    a.DJXH = row.fieldByName(QStringLiteral("DJXH"));
+    return a;
+}
+
+void CopyAccountToSession(const AccountValues &a)
+{
+    SessionContext &s = session();
+    s.QLCBZ = a.QLCBZ;
+    s.NSRSBH = a.NSRSBH;
+    s.NSRMC = a.NSRMC;
+    s.SFZJLX = a.SFZJLX;
+    s.LXDH = a.LXDH;
+    s.YZBM = a.YZBM;
+    s.SFZJHM = a.SFZJHM.isEmpty() ? a.NSRSBH : a.SFZJHM;
+    s.LXDZ = a.LXDZ;
+    s.NSRSF = a.NSRSF;
+    s.DJXH = a.DJXH;
+}
+
+// A legacy row keeps its password as typed; the first login with it replaces
+// it by a hash. The password only travels as a bound value, so a failing
+// statement cannot write it to the log.
+void UpgradeStoredPassword(const AccountValues &a, const QString &kindCode, const QString &stored,
+                           const QString &password)
+{
+    SqlQuery update;
+    RunSql(QStringLiteral("Update cgs_nsrjbxx Set DLMM = ? Where NSRSBH = ? And NSRSF = ? And DLMM = ?"),
+           {HashPassword(password), a.NSRSBH, kindCode, stored}, update, false);
+}
+
+} // namespace
+
+bool PasswordKeyAccepted(QChar c)
+{
+    return c == QChar(0x08) || (c.unicode() >= u'!' && c.unicode() <= u'~');
+}
+
+Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Tfrmlogin"));
+    setWindowTitle(QStringLiteral("车购税申报 - 用户登录"));
+    setFixedSize(776, 414);
+    setFont(art::uiFont(14));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setStyleSheet(QString::fromLatin1(kFieldStyle));
+
+    img_Header = new QLabel(this);
+    img_Header->setObjectName(QStringLiteral("img_Header"));
+    img_Header->setGeometry(0, 0, 776, 96);
+    img_Header->setPixmap(art::loginHeader(img_Header->size(), QString()));
+    WindowDragger::attach(img_Header);
+    lblTitle = new QLabel(QStringLiteral("车辆购置税网上申报系统"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(art::uiFont(26, true));
+    lblTitle->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lblTitle->setGeometry(104, 10, 520, 46);
+    WindowDragger::attach(lblTitle);
+    img_Close = new TCloseGlyph(this);
+    img_Close->setObjectName(QStringLiteral("img_Close"));
+    img_Close->setGeometry(776 - 34, 8, 24, 24);
+    connect(img_Close, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    img_Side = new QLabel(this);
+    img_Side->setObjectName(QStringLiteral("img_Side"));
+    img_Side->setGeometry(0, 96, 400, 318);
+    img_Side->setPixmap(art::loginSidePicture(img_Side->size()));
+
+    auto *heading = new QLabel(QStringLiteral("用户登录"), this);
+    heading->setObjectName(QStringLiteral("lbl_Heading"));
+    heading->setFont(art::uiFont(20, true));
+    heading->setStyleSheet(QStringLiteral("color: #0c4284;"));
+    heading->setGeometry(440, 116, 200, 34);
+
+    lbl_IDType = makeLabel(QStringLiteral("lbl_IDType"), QStringLiteral("纳税人身份"), this);
+    lbl_IDType->setGeometry(412, 170, 100, 30);
+    cbb_IDType = new QComboBox(this);
+    cbb_IDType->setObjectName(QStringLiteral("cbb_IDType"));
+    cbb_IDType->setGeometry(522, 170, 220, 30);
+    connect(cbb_IDType, &QComboBox::currentIndexChanged, this, &Tfrmlogin::cbb_IDTypeChange);
+
+    lbl_IDNum = makeLabel(QStringLiteral("lbl_IDNum"), QStringLiteral("身份证件号码"), this);
+    lbl_IDNum->setGeometry(412, 216, 100, 30);
+    cbb_IDNum = new QComboBox(this);
+    cbb_IDNum->setObjectName(QStringLiteral("cbb_IDNum"));
+    cbb_IDNum->setGeometry(522, 216, 220, 30);
+
+    lbl_LoginPassword = makeLabel(QStringLiteral("lbl_LoginPassword"), QStringLiteral("登录密码"), this);
+    lbl_LoginPassword->setGeometry(412, 262, 100, 30);
+    edt_LoginPassword = new QLineEdit(this);
+    edt_LoginPassword->setObjectName(QStringLiteral("edt_LoginPassword"));
+    edt_LoginPassword->setGeometry(522, 262, 220, 30);
+    edt_LoginPassword->setEchoMode(QLineEdit::Password);
+    edt_LoginPassword->setContextMenuPolicy(Qt::NoContextMenu);
+    // The key filter sees typing; the validator also turns away pasted text
+    // that holds anything the filter would have refused.
+    edt_LoginPassword->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!-~]*")), edt_LoginPassword));
+    edt_LoginPassword->installEventFilter(this);
+
+    btn_Login = new TImageButton(QStringLiteral("登 录"), art::ButtonTone::Primary, this);
+    btn_Login->setObjectName(QStringLiteral("btn_Login"));
+    btn_Login->setFont(art::uiFont(15, true));
+    btn_Login->setGeometry(522, 318, 104, 34);
+    connect(btn_Login, &QAbstractButton::clicked, this, &Tfrmlogin::btn_LoginClick);
+    btn_Reg = new TImageButton(QStringLiteral("注 册"), art::ButtonTone::Secondary, this);
+    btn_Reg->setObjectName(QStringLiteral("btn_Reg"));
+    btn_Reg->setFont(art::uiFont(15));
+    btn_Reg->setGeometry(638, 318, 104, 34);
+
+    auto *hint = new QLabel(QStringLiteral("首次使用请先点击“注册”，登记纳税人信息。"), this);
+    hint->setObjectName(QStringLiteral("lbl_Hint"));
+    hint->setFont(art::uiFont(12));
+    hint->setStyleSheet(QStringLiteral("color: #7a8ba0;"));
+    hint->setGeometry(440, 372, 320, 22);
+
+    setTabOrder(cbb_IDType, cbb_IDNum);
+    setTabOrder(cbb_IDNum, edt_LoginPassword);
+    setTabOrder(edt_LoginPassword, btn_Login);
+    setTabOrder(btn_Login, btn_Reg);
+
+    // FormCreate: the shortcut, then the period of the login month.
+    CreateDesktopShortcut();
+    const QDate today = clock().today();
+    const QString month = today.toString(QStringLiteral("yyyyMM"));
+    session().PeriodStart = month + QStringLiteral("01");
+    session().PeriodEnd = MonthEnd(month);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Tfrmlogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LoadTaxpayerKinds();
+    LoadAccounts();
+    cbb_IDType->setFocus();
+}
+
+void Tfrmlogin::LoadTaxpayerKinds()
+{
+    QSignalBlocker quiet(cbb_IDType);
+    cbb_IDType->clear();
+    QStringList names{kChoose};
+    DdUtil().ListNames(QStringLiteral("nsrsf"), names);
+    cbb_IDType->addItems(names);
+    cbb_IDType->setCurrentIndex(0);
+}
+
+QString Tfrmlogin::chosenKindCode() const
+{
+    return DdUtil().NameToCode(QStringLiteral("nsrsf"), cbb_IDType->currentText());
+}
+
+void Tfrmlogin::cbb_IDTypeChange() { LoadAccounts(); }
+
+void Tfrmlogin::LoadAccounts()
+{
+    const int kind = cbb_IDType->currentIndex();
+    QString statement;
+    if (kind == kNaturalPersonIndex || kind == kDealerIndex) {
+        lbl_IDNum->setText(kind == kNaturalPersonIndex ? QStringLiteral("身份证件号码")
+                                                       : QStringLiteral("纳税人识别号"));
+        statement = QStringLiteral("Select NSRSBH From cgs_nsrjbxx Where NSRSF = ") + SqlQuote(chosenKindCode())
+            + QStringLiteral(" and DLMM <> ") + SqlQuote(QString()) + QStringLiteral(" Order By NSRSBH ASC");
+    }
+    cbb_IDNum->clear();
+    cbb_IDNum->addItem(kChoose);
+    if (!statement.isEmpty()) {
+        SqlQuery query;
+        if (!RunSql(statement, query, true)) {
+            cbb_IDNum->setCurrentIndex(-1);
+            ShowInfo(kDbFailedMessage);
+            return;
+        }
+        for (; !query.eof(); query.next())
+            cbb_IDNum->addItem(query.fieldByName(QStringLiteral("NSRSBH")));
+    }
+    cbb_IDNum->setCurrentIndex(0);
+}
+
+void Tfrmlogin::CheckLogin()
+{
+    const int kind = cbb_IDType->currentIndex();
+    if (kind <= 0 || cbb_IDType->currentText() == kChoose) {
+        ShowInfo(QStringLiteral("请选择纳税人身份。"), cbb_IDType);
+        return;
+    }
+    if (cbb_IDNum->currentIndex() < 0 || cbb_IDNum->currentText() == kChoose) {
+        // Only the two known kinds have a message of their own.
+        if (kind == kNaturalPersonIndex)
+            ShowInfo(QStringLiteral("请选择身份证件号码。"), cbb_IDNum);
+        else if (kind == kDealerIndex)
+            ShowInfo(QStringLiteral("请选择纳税人识别号。"), cbb_IDNum);
+        else
+            cbb_IDNum->setFocus();
+        return;
+    }
+    const QString password = edt_LoginPassword->text();
+    if (password.isEmpty()) {
+        ShowInfo(QStringLiteral("登录密码不能为空。"), edt_LoginPassword);
+        return;
+    }
+
+    // The password is checked here, against a salted hash, never inside the
+    // statement: it must not reach the log when a statement fails.
+    const QString kindCode = chosenKindCode();
+    SqlQuery account;
+    if (!RunSql(QStringLiteral("Select * From cgs_nsrjbxx Where NSRSBH = ") + SqlQuote(cbb_IDNum->currentText())
+                    + QStringLiteral(" And NSRSF = ") + SqlQuote(kindCode),
+                account, true)) {
+        ShowInfo(kDbFailedMessage);
+        return;
+    }
+    bool matched = false;
+    for (; !account.eof(); account.next()) {
+        if (VerifyPassword(password, account.fieldByName(QStringLiteral("DLMM")))) {
+            matched = true;
+            break;
+        }
+    }
+    if (!matched) {
+        ShowInfo(QStringLiteral("登录密码错误。"), edt_LoginPassword);
+        return;
+    }
+    const AccountValues values = readAccount(account);
+    const QString stored = account.fieldByName(QStringLiteral("DLMM"));
+
+    SqlQuery hall;
+    if (!RunSql(QStringLiteral("Select * From cgs_bsfwt Where mrbs = ") + SqlQuote(QStringLiteral("1")), hall,
+                true)) {
+        ShowInfo(kDbFailedMessage);
+        return;
+    }
+    if (PasswordNeedsRehash(stored))
+        UpgradeStoredPassword(values, kindCode, stored, password);
+    CopyAccountToSession(values);
+    if (!hall.eof()) {
+        session().swjgdm = hall.fieldByName(QStringLiteral("swjgdm"));
+        session().swjgmc = hall.fieldByName(QStringLiteral("swjgmc"));
+        session().sjrydm = hall.fieldByName(QStringLiteral("sjrydm"));
+    }
+    accept();
+}
+
+bool Tfrmlogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edt_LoginPassword && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            CheckLogin();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+            || key->key() == Qt::Key_Escape)
+            return false; // arrows, Delete, Home, focus moves: they type nothing
+        for (const QChar c : text)
+            if (!PasswordKeyAccepted(c))
+                return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmlogin::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QColor(214, 226, 242));
+    p.drawLine(400, 96, 400, height());
+    p.setPen(art::brandDark());
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool RunLogin()
+{
+    Tfrmlogin login;
+    return login.exec() == QDialog::Accepted;
+}
+
+} // namespace vpt
