@@ -1,0 +1,94 @@
+#include "sandbox/SandboxDb.h"
+
+#include "sandbox/SqlText.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace vpt::sandbox {
+namespace {
+
+constexpr char kSchemaVersion[] = "1";
+
+} // namespace
+
+SandboxDb::SandboxDb(const std::string &dataFolder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    path_ = (std::filesystem::path(dataFolder) / "taxsandbox.db").string();
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError("cannot open " + path_ + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    script("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // Creation and seeding are one transaction: a start that fails half-way
+    // leaves no half-seeded database behind.
+    script("BEGIN IMMEDIATE;");
+    try {
+        script(SchemaSql());
+        if (query("SELECT value FROM meta WHERE key = 'schema_version'").empty()) {
+            script(SeedSql());
+            exec("INSERT INTO meta(key, value) VALUES ('schema_version', ?1)", {kSchemaVersion});
+        }
+        exec("DELETE FROM sessions");
+        script("COMMIT;");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SandboxDb::~SandboxDb()
+{
+    sqlite3_close(db_);
+}
+
+void SandboxDb::script(const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DbError(why);
+    }
+}
+
+std::vector<Row> SandboxDb::query(const std::string &sql, const std::vector<std::string> &args)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    struct Finalizer {
+        sqlite3_stmt *s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{statement};
+    for (size_t i = 0; i < args.size(); ++i)
+        sqlite3_bind_text(statement, int(i + 1), args[i].data(), int(args[i].size()), SQLITE_TRANSIENT);
+    std::vector<Row> rows;
+    for (;;) {
+        int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+        Row row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            const unsigned char *text = sqlite3_column_text(statement, c);
+            row[sqlite3_column_name(statement, c)] =
+                text ? std::string(reinterpret_cast<const char *>(text), size_t(sqlite3_column_bytes(statement, c)))
+                     : std::string();
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace vpt::sandbox

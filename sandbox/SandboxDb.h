@@ -1,0 +1,48 @@
+#pragma once
+// The sandbox's SQLite database: opened (and on first start created and
+// seeded) in the data folder. One connection, used under the lock of the
+// caller; the HTTP server serialises the requests that reach it.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace vpt::sandbox {
+
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Row = std::map<std::string, std::string>;
+
+class SandboxDb {
+public:
+    // Opens DIR/taxsandbox.db; creates the folder, the schema and the seed
+    // data when the database is new. Raises DbError when it cannot.
+    explicit SandboxDb(const std::string &dataFolder);
+    ~SandboxDb();
+    SandboxDb(const SandboxDb &) = delete;
+    SandboxDb &operator=(const SandboxDb &) = delete;
+
+    // Runs one statement with positional text parameters (?1, ?2, ...) and
+    // returns every row with its columns as text. Raises DbError.
+    std::vector<Row> query(const std::string &sql, const std::vector<std::string> &args = {});
+    void exec(const std::string &sql, const std::vector<std::string> &args = {}) { query(sql, args); }
+    // Runs a script of statements (schema, seed).
+    void script(const char *sql);
+
+    std::mutex &lock() { return lock_; }
+    const std::string &path() const { return path_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    std::string path_;
+    std::mutex lock_;
+};
+
+} // namespace vpt::sandbox

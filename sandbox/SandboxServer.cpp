@@ -1,0 +1,72 @@
+#include "sandbox/SandboxServer.h"
+
+#include "exchange/core/TaskProtocol.h"
+#include "sandbox/Service.h"
+
+#include <httplib.h>
+
+#include <ctime>
+
+namespace vpt::sandbox {
+namespace {
+
+// Larger requests are not taxML a client would send.
+constexpr size_t kMaxRequestBytes = 16 * 1024 * 1024;
+
+RawRequest FromHttp(const httplib::Request &req)
+{
+    using namespace vpt::task::wire;
+    RawRequest raw;
+    raw.service = req.matches[1];
+    raw.params = req.get_file_value(kFieldParams).content;
+    raw.packageParams = req.get_file_value(kFieldPackageParams).content;
+    raw.target = req.get_file_value(kFieldTarget).content;
+    raw.mode = req.get_file_value(kFieldMode).content;
+    auto [begin, end] = req.files.equal_range(kFieldFile);
+    for (auto it = begin; it != end; ++it)
+        raw.files.push_back({it->second.filename, it->second.content});
+    return raw;
+}
+
+} // namespace
+
+SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
+    : db_(db), sessionTtl_(sessionTtlSeconds), random_(std::random_device{}()),
+      server_(std::make_unique<httplib::Server>())
+{
+    server_->set_payload_max_length(kMaxRequestBytes);
+    server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("ok", "text/plain");
+    });
+    server_->Post(std::string(task::wire::kServicePath) + "([A-Za-z0-9._-]+)",
+                  [this](const httplib::Request &req, httplib::Response &res) {
+        Answer answer;
+        ServiceRequest request;
+        std::string message;
+        if (!req.is_multipart_form_data()) {
+            answer = Answer::Refuse("BADREQUEST", "请求格式错误。");
+        } else if (!ReadServiceRequest(FromHttp(req), request, message)) {
+            answer = Answer::Refuse("BADREQUEST", message);
+        } else {
+            std::lock_guard<std::mutex> guard(db_.lock());
+            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_};
+            answer = Dispatch(request, context);
+        }
+        res.set_content(answer.ToXml(), "application/xml; charset=UTF-8");
+    });
+}
+
+SandboxServer::~SandboxServer() = default;
+
+int SandboxServer::bind(const std::string &host, int port)
+{
+    if (port == 0)
+        return server_->bind_to_any_port(host);
+    return server_->bind_to_port(host, port) ? port : -1;
+}
+
+bool SandboxServer::run() { return server_->listen_after_bind(); }
+
+void SandboxServer::stop() { server_->stop(); }
+
+} // namespace vpt::sandbox

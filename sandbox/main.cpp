@@ -1,0 +1,82 @@
+// taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS]
+// A local tax server for training, demos and tests. PORT 0 picks a free
+// port; the first line on standard output names the address in use.
+#include "sandbox/SandboxServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string listen, data;
+    long ttl = 8 * 3600;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--listen")
+            listen = argv[i + 1];
+        else if (option == "--data")
+            data = argv[i + 1];
+        else if (option == "--session-ttl")
+            ttl = std::strtol(argv[i + 1], nullptr, 10);
+        else
+            return Usage();
+    }
+    if (argc % 2 == 0)
+        return Usage();
+    const size_t colon = listen.rfind(':');
+    if (listen.empty() || data.empty() || colon == std::string::npos || ttl <= 0)
+        return Usage();
+    const std::string host = listen.substr(0, colon);
+    char *end = nullptr;
+    const long port = std::strtol(listen.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || port < 0 || port > 65535)
+        return Usage();
+
+    // SIGINT and SIGTERM are taken by one thread that stops the server, so
+    // the database is closed cleanly.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        vpt::sandbox::SandboxDb db(data);
+        vpt::sandbox::SandboxServer server(db, ttl);
+        const int bound = server.bind(host, int(port));
+        if (bound < 0) {
+            std::fprintf(stderr, "taxsandbox: cannot listen on %s\n", listen.c_str());
+            return 1;
+        }
+        std::printf("taxsandbox listening on http://%s:%d\n", host.c_str(), bound);
+        std::fflush(stdout);
+        std::thread waiter([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.stop();
+        });
+        const bool served = server.run();
+        // A failed listen ends without a signal: wake the waiter ourselves.
+        pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+        return served ? 0 : 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "taxsandbox: %s\n", error.what());
+        return 1;
+    }
+}

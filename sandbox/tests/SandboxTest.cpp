@@ -1,0 +1,197 @@
+#include "sandbox/SandboxDb.h"
+#include "sandbox/Service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace vpt::sandbox;
+
+namespace {
+
+constexpr char kDealer[] = "911101057000000011";   // seeded, province 11
+
+class SandboxTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path()
+            / ("sandbox-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        db_ = std::make_unique<SandboxDb>(folder_.string());
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        fs::remove_all(folder_);
+    }
+
+    Answer Call(const std::string &service, const std::string &params, const std::string &file = {})
+    {
+        RawRequest raw;
+        raw.service = service;
+        raw.params = params;
+        if (!file.empty())
+            raw.files.push_back({"request.xml", file});
+        ServiceRequest request;
+        std::string message;
+        EXPECT_TRUE(ReadServiceRequest(raw, request, message)) << message;
+        ServiceContext context{*db_, now_, 3600, random_};
+        return Dispatch(request, context);
+    }
+
+    std::string Login(const std::string &nsrsbh)
+    {
+        Answer answer = Call("login", "", "<taxML> <nsrsbh>" + nsrsbh + "</nsrsbh> <cert></cert></taxML>");
+        EXPECT_EQ(answer.code, "0") << answer.message;
+        if (answer.files.empty())
+            return {};
+        auto doc = vpt::xml::Parse(answer.files.front().content);
+        return doc ? doc->childText("sessionId") : std::string();
+    }
+
+    fs::path folder_;
+    std::unique_ptr<SandboxDb> db_;
+    int64_t now_ = 1'700'000'000;
+    std::mt19937_64 random_{42};
+};
+
+bool ValidVin(const std::string &vin)
+{
+    static const std::string letters = "ABCDEFGHJKLMNPRSTUVWXYZ";
+    static const int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 7, 9, 2, 3, 4, 5, 6, 7, 8, 9};
+    static const int weights[] = {8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
+    if (vin.size() != 17)
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 17; ++i) {
+        char c = vin[i];
+        int v;
+        if (c >= '0' && c <= '9') {
+            v = c - '0';
+        } else {
+            size_t at = letters.find(c);
+            if (at == std::string::npos)
+                return false;
+            v = values[at];
+        }
+        sum += v * weights[i];
+    }
+    const int check = sum % 11;
+    return vin[8] == (check == 10 ? 'X' : char('0' + check));
+}
+
+TEST_F(SandboxTest, SeedCoversSeveralProvincesAndValidVehicles)
+{
+    std::set<std::string> provinces;
+    for (Row &hall : db_->query("SELECT province FROM halls"))
+        provinces.insert(hall["province"]);
+    EXPECT_GE(provinces.size(), 3u);
+
+    auto vehicles = db_->query("SELECT clsbdm, hgzbh FROM vehicles");
+    ASSERT_GE(vehicles.size(), 5u);
+    for (Row &vehicle : vehicles) {
+        EXPECT_TRUE(ValidVin(vehicle["clsbdm"])) << vehicle["clsbdm"];
+        EXPECT_FALSE(vehicle["hgzbh"].empty());
+    }
+    for (Row &dealer : db_->query("SELECT sqm FROM dealers"))
+        EXPECT_FALSE(dealer["sqm"].empty());
+    EXPECT_FALSE(db_->query("SELECT 1 FROM persons").empty());
+    EXPECT_FALSE(db_->query("SELECT 1 FROM agents").empty());
+}
+
+TEST_F(SandboxTest, ReopeningKeepsDataButForgetsSessions)
+{
+    const size_t halls = db_->query("SELECT * FROM halls").size();
+    ASSERT_FALSE(Login(kDealer).empty());
+    db_->exec("DELETE FROM halls WHERE province = '51'");
+    db_.reset();
+    db_ = std::make_unique<SandboxDb>(folder_.string());
+    EXPECT_LT(db_->query("SELECT * FROM halls").size(), halls);   // not seeded a second time
+    EXPECT_TRUE(db_->query("SELECT * FROM sessions").empty());
+}
+
+TEST_F(SandboxTest, LoginOpensSessionThatCg01Accepts)
+{
+    const std::string session = Login(kDealer);
+    ASSERT_EQ(session.size(), 32u);
+    Answer halls = Call("CG01", "sessionId=" + session + ";nsrsbh=" + kDealer,
+                        std::string("<taxML><request><nsrsbh>") + kDealer + "</nsrsbh></request></taxML>");
+    ASSERT_EQ(halls.code, "0") << halls.message;
+    ASSERT_EQ(halls.files.size(), 1u);
+    EXPECT_NE(halls.files[0].name.find("taxML_"), std::string::npos);
+    auto doc = vpt::xml::Parse(halls.files[0].content);
+    ASSERT_TRUE(doc.has_value());
+    ASSERT_FALSE(doc->children.empty());
+    const auto &list = doc->children.front().children;
+    ASSERT_EQ(list.size(), 3u);   // the dealer's province only
+    for (const auto &hall : list) {
+        EXPECT_EQ(hall.childText("swjgdm").substr(1, 2), "11");
+        EXPECT_FALSE(hall.childText("sjrydm").empty());
+    }
+}
+
+TEST_F(SandboxTest, UnknownTaxpayerGetsEveryHall)
+{
+    const std::string session = Login("91999999MA0000000X");
+    Answer halls = Call("CG01", "sessionId=" + session,
+                        "<taxML><request><nsrsbh>91999999MA0000000X</nsrsbh></request></taxML>");
+    ASSERT_EQ(halls.code, "0");
+    auto doc = vpt::xml::Parse(halls.files.at(0).content);
+    EXPECT_EQ(doc->children.front().children.size(), db_->query("SELECT * FROM halls").size());
+}
+
+struct RefusalCase {
+    const char *label;
+    const char *service;
+    bool withSession;
+    int64_t laterBy;          // seconds between login and the call
+    const char *code;
+    const char *messagePart;
+};
+
+class SandboxRefusal : public SandboxTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SandboxRefusal, RefusesWithMessage)
+{
+    const RefusalCase &c = GetParam();
+    const std::string session = Login(kDealer);
+    now_ += c.laterBy;
+    Answer answer = Call(c.service, c.withSession ? "sessionId=" + session : "sessionId=0123",
+                         "<taxML><request/></taxML>");
+    EXPECT_EQ(answer.code, c.code);
+    EXPECT_NE(answer.message.find(c.messagePart), std::string::npos) << answer.message;
+    EXPECT_TRUE(answer.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, SandboxRefusal, testing::Values(
+    RefusalCase{"NoSession", "CG01", false, 0, "SESSION", "会话已失效"},
+    RefusalCase{"ExpiredSession", "CG01", true, 3601, "SESSION", "会话已失效"},
+    RefusalCase{"NotServedYet", "CG14", true, 0, "NOTSERVED", "CG14"},
+    RefusalCase{"UnknownCode", "CG99", true, 0, "UNKNOWN", "CG99"}),
+    [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });
+
+TEST_F(SandboxTest, LoginRefusesImplausibleTaxpayer)
+{
+    for (const char *nsrsbh : {"", "123", "91110105700000001<", "abcdefghijklmnopq"}) {
+        Answer answer = Call("login", "", std::string("<taxML><nsrsbh>") + vpt::xml::Escape(nsrsbh) + "</nsrsbh></taxML>");
+        EXPECT_EQ(answer.code, "LOGIN") << nsrsbh;
+    }
+    EXPECT_TRUE(db_->query("SELECT * FROM sessions").empty());
+}
+
+TEST_F(SandboxTest, RequestFileThatIsNotXmlIsRefusedBeforeDispatch)
+{
+    RawRequest raw;
+    raw.service = "login";
+    raw.files.push_back({"login.xml", "<taxML><nsrsbh>"});
+    ServiceRequest request;
+    std::string message;
+    EXPECT_FALSE(ReadServiceRequest(raw, request, message));
+    EXPECT_NE(message.find("XML"), std::string::npos);
+}
+
+} // namespace
