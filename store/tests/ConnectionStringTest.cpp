@@ -76,6 +76,20 @@ TEST_F(ConnectionStringTest, RealComponentOpensTheSqliteFileOfTheConnectionFile)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Data/Vurerirer.db"))));
 }
 
+TEST_F(ConnectionStringTest, RealComponentReachesTheSharedPostgresDatabase)
+{
+    const QString info = qEnvironmentVariable("VPT_PG_CONNINFO");
+    ASSERT_FALSE(info.isEmpty()) << "VPT_PG_CONNINFO is not set: run the tests under scripts/with-postgres.sh";
+    installComponent(VPT_REAL_COMPONENT);
+    QByteArray dbc = "[database]\ndriver=QPSQL\n";
+    for (const QString &item : info.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        dbc += item.toUtf8() + '\n';
+    WriteTextFile(path(QStringLiteral("Vurerirer.dbc")), dbc);
+    ASSERT_TRUE(LoadConnectionString());
+    SqlQuery q;
+    EXPECT_TRUE(RunSql(QStringLiteral("Select * From cgs_bsfwt"), q, true)) << q.lastError().toStdString();
+}
+
 TEST_F(ConnectionStringTest, RealComponentRefusesAMalformedFile)
 {
     installComponent(VPT_REAL_COMPONENT);
