@@ -34,6 +34,9 @@ class TempDir {
   std::string path_;
 };
 
+// n bytes from a generator with a fixed seed.
+std::string RandomBytes(size_t n, unsigned seed);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 

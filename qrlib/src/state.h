@@ -1,0 +1,20 @@
+// The library's remembered settings, kept in fixed 256-byte buffers.
+#pragma once
+
+#include <cstddef>
+
+namespace deduvovu::state {
+
+constexpr size_t kPathBuffer = 256;
+
+// "EnCode.ini" until SetConfigPath names another file.
+const char* ConfigPath();
+
+// False, keeping the old path, when the path does not fit the buffer.
+bool SetConfigPath(const char* path);
+
+// Copies text into a 256-byte buffer; false (buffer unchanged) when it does
+// not fit with its terminator.
+bool CopyPath(char (&buffer)[kPathBuffer], const char* text);
+
+}  // namespace deduvovu::state
