@@ -354,15 +354,7 @@ TEST_F(BridgeTest, ServiceStepShowsTheComponentMessageAfterTheWaitWindowClosed)
 {
     QueueLogin(QStringLiteral("S1"));
     Queue(task::kRefused, {}, QStringLiteral("ResultMsgStr=服务器拒绝"));
-    ServiceStep step;
-    step.serviceCode = QStringLiteral("CG01");
-    step.waitText = QStringLiteral("办税大厅信息下载中，请稍候");
-    step.subject = kDealer;
-    step.periodStart = QStringLiteral("20250301");
-    step.periodEnd = QStringLiteral("20250331");
-    step.requestText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><request><nsrsbh>") + kDealer
-        + QStringLiteral("</nsrsbh></request></taxML>");
-    step.nsrsbh = kDealer;
+    const ServiceStep step = HallDownloadStep(kDealer);
     bool readerCalled = false;
     EXPECT_FALSE(RunServiceStep(step, [&](const QString &) { return readerCalled = true; }));
     EXPECT_FALSE(readerCalled);
@@ -376,13 +368,9 @@ TEST_F(BridgeTest, ServiceStepWritesTheRequestAndReadsTheAnswer)
     const QString answer = AnswerFile(QStringLiteral("taxML_CG01_1.xml"), QStringLiteral("<r/>"));
     const QString other = AnswerFile(QStringLiteral("receipt.xml"), QStringLiteral("<r/>"));
     Queue(0, {answer, other});
-    ServiceStep step;
-    step.serviceCode = QStringLiteral("CG01");
-    step.subject = kDealer;
-    step.periodStart = QStringLiteral("20250301");
-    step.periodEnd = QStringLiteral("20250331");
+    ServiceStep step = HallDownloadStep(kDealer);
+    step.waitText.clear();
     step.requestText = QStringLiteral("<taxML><request><nsrsbh>纳税人</nsrsbh></request></taxML>");
-    step.nsrsbh = kDealer;
     QStringList read;
     EXPECT_TRUE(RunServiceStep(step, [&](const QString &file) {
         read << file;

@@ -1,0 +1,262 @@
+// The real chain: exchange -> Doderi -> HTTP -> taxsandbox (started here on a
+// free loopback port with a fresh data folder), and the faults of the wire
+// seen through the whole chain.
+#include "ExchangeFixture.h"
+#include "exchange/ServiceCall.h"
+#include "store/util/TextFile.h"
+
+#include <QDomDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <httplib.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+using namespace vpt;
+
+namespace {
+
+const QString kDealer = QStringLiteral("911101057000000011");   // seeded, three halls in its province
+
+// A taxsandbox process on 127.0.0.1 with the port the system picked.
+class SandboxProcess {
+public:
+    bool start(const QString &dataFolder)
+    {
+        process_.setProgram(QStringLiteral(TAXSANDBOX_PATH));
+        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (!process_.waitForStarted())
+            return false;
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(30000))
+                return false;
+        }
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        const qsizetype at = line.indexOf(QStringLiteral("http://"));
+        url_ = at < 0 ? QString() : line.mid(at);
+        return !url_.isEmpty();
+    }
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished();
+    }
+    ~SandboxProcess() { stop(); }
+    const QString &url() const { return url_; }
+    int exitCode() const { return process_.exitCode(); }
+
+private:
+    QProcess process_;
+    QString url_;
+};
+
+// A listening socket that never accepts: connections complete in the
+// backlog and then hear nothing.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(fd_); }
+    int port() const { return port_; }
+    void close()
+    {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// An HTTP server answering every request with the same response.
+class CannedServer {
+public:
+    CannedServer(int status, std::string body)
+    {
+        server_.Post(R"(/.*)", [status, body](const httplib::Request &, httplib::Response &res) {
+            res.status = status;
+            res.set_content(body, "application/xml");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~CannedServer()
+    {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+class EndToEndTest : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        VO3Dezo::ReplaceInstance(QStringLiteral(DODERI_PATH));
+    }
+
+    void PointAt(const QString &url, int readTimeoutMs = 30000)
+    {
+        ASSERT_TRUE(WriteTextFile(configPath(),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ComponentCfg><ServerUrl>%1</ServerUrl>"
+                           "<ConnectTimeoutMs>2000</ConnectTimeoutMs><ReadTimeoutMs>%2</ReadTimeoutMs></ComponentCfg>")
+                .arg(url).arg(readTimeoutMs)));
+    }
+
+    ServiceStep HallDownload() const
+    {
+        ServiceStep step = HallDownloadStep(kDealer);
+        step.djxh = QStringLiteral("10111010500000001");
+        return step;
+    }
+
+    // Stands in for the halls window's reader: what it would have stored.
+    bool ReadHalls(const QString &file)
+    {
+        QDomDocument document;
+        if (!document.setContent(ReadFileBytes(file)))
+            return false;
+        for (QDomElement hall = document.documentElement().firstChildElement().firstChildElement(); !hall.isNull();
+             hall = hall.nextSiblingElement())
+            halls_ << hall.firstChildElement(QStringLiteral("swjgmc")).text();
+        return !halls_.isEmpty();
+    }
+
+    ResponseReader Reader()
+    {
+        return [this](const QString &file) { return ReadHalls(file); };
+    }
+
+    QTemporaryDir data_;
+    QStringList halls_;
+};
+
+TEST_F(EndToEndTest, LogsInAndDownloadsTheHallsThroughTheRealComponent)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.start(data_.path())) << "taxsandbox did not start";
+    PointAt(sandbox.url());
+
+    ASSERT_TRUE(RunServiceStep(HallDownload(), Reader())) << DialogTrace(*dialogs_).toStdString();
+    EXPECT_EQ(halls_.size(), 3);
+    EXPECT_TRUE(halls_.contains(QStringLiteral("北京市朝阳区税务局第一税务所")));
+    EXPECT_EQ(DialogTrace(*dialogs_), QStringLiteral("wait:办税大厅信息下载中，请稍候|hide"));
+    const QString session = VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId"));
+    EXPECT_EQ(session.size(), 32);
+
+    // The second call rides on the same session.
+    halls_.clear();
+    ASSERT_TRUE(RunServiceStep(HallDownload(), Reader()));
+    EXPECT_EQ(VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId")), session);
+
+    // A service the sandbox does not serve yet is refused with a message.
+    ServiceStep vehicle = HallDownload();
+    vehicle.serviceCode = QStringLiteral("CG14");
+    vehicle.kind = CallKind::HallBound;
+    vehicle.hall = {QStringLiteral("11101050001"), QStringLiteral("11101050000")};
+    dialogs_->clear();
+    EXPECT_FALSE(RunServiceStep(vehicle, Reader()));
+    EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("CG14"))) << dialogs_->lastMessage().toStdString();
+}
+
+TEST_F(EndToEndTest, RestartedServerThatForgotTheSessionIsLoggedInToAgain)
+{
+    {
+        SandboxProcess first;
+        ASSERT_TRUE(first.start(data_.path()));
+        PointAt(first.url());
+        ASSERT_TRUE(RunServiceStep(HallDownload(), Reader()));
+        first.stop();
+        EXPECT_EQ(first.exitCode(), 0);
+    }
+    const QString before = VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId"));
+    SandboxProcess second;
+    ASSERT_TRUE(second.start(data_.path()));
+    PointAt(second.url());   // same configuration path, so no login of its own accord
+    halls_.clear();
+    ASSERT_TRUE(RunServiceStep(HallDownload(), Reader())) << DialogTrace(*dialogs_).toStdString();
+    EXPECT_EQ(halls_.size(), 3);
+    const QString after = VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId"));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), 32);
+}
+
+struct Fault {
+    const char *label;
+    const char *message;
+};
+
+class WireFault : public EndToEndTest, public testing::WithParamInterface<Fault> {};
+
+TEST_P(WireFault, EndsInTheComponentMessageAfterTheWaitWindowClosed)
+{
+    const std::string label = GetParam().label;
+    std::unique_ptr<SilentListener> listener;
+    std::unique_ptr<CannedServer> canned;
+    int port = 0;
+    int readTimeoutMs = 30000;
+    if (label == "ConnectionRefused") {
+        listener = std::make_unique<SilentListener>();
+        port = listener->port();
+        listener->close();
+    } else if (label == "NeverAnswers") {
+        listener = std::make_unique<SilentListener>();
+        port = listener->port();
+        readTimeoutMs = 300;
+    } else if (label == "Http500") {
+        canned = std::make_unique<CannedServer>(500, "<error>database down</error>");
+    } else if (label == "NotXml") {
+        canned = std::make_unique<CannedServer>(200, "this is not XML at all");
+    } else if (label == "LargerThanTheDataBuffer") {
+        canned = std::make_unique<CannedServer>(200, "<Answer><Code>0</Code><Files><File name=\"a\">"
+                                                         + std::string(10'300'000, 'x') + "</File></Files></Answer>");
+    }
+    if (canned)
+        port = canned->port();
+    ASSERT_NE(port, 0);
+    PointAt(QStringLiteral("http://127.0.0.1:%1").arg(port), readTimeoutMs);
+
+    bool readerCalled = false;
+    EXPECT_FALSE(RunServiceStep(HallDownload(), [&](const QString &) { return readerCalled = true; }));
+    EXPECT_FALSE(readerCalled);
+    EXPECT_EQ(DialogTrace(*dialogs_),
+              QStringLiteral("wait:办税大厅信息下载中，请稍候|hide|info:") + QString::fromUtf8(GetParam().message));
+    EXPECT_FALSE(dialogs_->waitShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, WireFault, testing::Values(
+    Fault{"ConnectionRefused", "无法连接税务服务器，请检查网络或稍后重试。"},
+    Fault{"NeverAnswers", "税务服务器响应超时，请稍后重试。"},
+    Fault{"Http500", "税务服务器返回错误（HTTP 500）。"},
+    Fault{"NotXml", "税务服务器返回的数据无法识别。"},
+    Fault{"LargerThanTheDataBuffer", "税务服务器返回的数据超出缓冲区大小。"}),
+    [](const testing::TestParamInfo<Fault> &info) { return std::string(info.param.label); });
+
+} // namespace
