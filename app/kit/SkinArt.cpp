@@ -345,7 +345,7 @@ QPixmap mainBackground(QSize size)
     }
     const int side = qMin(size.width(), size.height()) / 5;
     const QRect mark(size.width() / 2 - side / 2, size.height() / 2 - side, side, side);
-    p.setOpacity(0.18);
+    p.setOpacity(0.30);
     drawEmblem(p, mark);
     p.setOpacity(0.45);
     p.setPen(brandDark());

@@ -64,7 +64,8 @@ TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
     const SessionContext &s = session();
     who->setText(QStringLiteral("纳税人：%1（%2）").arg(s.NSRMC, s.NSRSBH));
     statusBar()->addWidget(who);
-    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: #e6eef8; color: #33475f; }"));
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: #e6eef8; color: #33475f; border-top: 1px solid #c9d7e8; }"
+                                              "QStatusBar QLabel { padding: 2px 8px; }"));
 
     ClearHallsOnce();
 }

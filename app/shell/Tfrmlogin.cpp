@@ -32,8 +32,28 @@ const char *const kFieldStyle =
     "QComboBox, QLineEdit { border: 1px solid #9fb6d3; border-radius: 3px; padding: 2px 6px;"
     " background: white; color: #1b2b40; }"
     "QComboBox:focus, QLineEdit:focus { border: 1px solid #2c80d6; }"
-    "QComboBox::drop-down { width: 22px; border-left: 1px solid #d5e0ee; }"
+    "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px;"
+    " border: none; }"
+    "QComboBox::down-arrow { image: none; }"
     "QLabel#lbl_IDType, QLabel#lbl_IDNum, QLabel#lbl_LoginPassword { color: #33475f; }";
+
+// A drop-down list that draws the skin's chevron in its button area.
+class SkinComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(isEnabled() ? QColor(74, 106, 144) : QColor(170, 170, 170), 1.6, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c(width() - 12, height() / 2.0 + 1);
+        p.drawPolyline(QPolygonF() << c + QPointF(-4, -2.5) << c + QPointF(0, 1.5) << c + QPointF(4, -2.5));
+    }
+};
 
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -139,14 +159,14 @@ Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     lbl_IDType = makeLabel(QStringLiteral("lbl_IDType"), QStringLiteral("纳税人身份"), this);
     lbl_IDType->setGeometry(412, 170, 100, 30);
-    cbb_IDType = new QComboBox(this);
+    cbb_IDType = new SkinComboBox(this);
     cbb_IDType->setObjectName(QStringLiteral("cbb_IDType"));
     cbb_IDType->setGeometry(522, 170, 220, 30);
     connect(cbb_IDType, &QComboBox::currentIndexChanged, this, &Tfrmlogin::cbb_IDTypeChange);
 
     lbl_IDNum = makeLabel(QStringLiteral("lbl_IDNum"), QStringLiteral("身份证件号码"), this);
     lbl_IDNum->setGeometry(412, 216, 100, 30);
-    cbb_IDNum = new QComboBox(this);
+    cbb_IDNum = new SkinComboBox(this);
     cbb_IDNum->setObjectName(QStringLiteral("cbb_IDNum"));
     cbb_IDNum->setGeometry(522, 216, 220, 30);
 

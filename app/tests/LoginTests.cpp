@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        ShellTest::TearDown(); // checks first that the test closed the window
         login.reset();
-        ShellTest::TearDown();
     }
 
     template <class W>

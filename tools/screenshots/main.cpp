@@ -1,0 +1,156 @@
+// screenshots OUTDIR
+//
+// Builds each window offscreen over a throwaway application directory (the
+// shipped code lists, a database with sample accounts and halls) and saves
+// what it looks like as OUTDIR/<window class>[-<variant>].png.
+// A new window is one more line in kShots.
+#include "app/kit/SkinArt.h"
+#include "app/kit/TZeviAnimator.h"
+#include "app/kit/Tfrm_MsgDlg.h"
+#include "app/kit/Tfrm_Status.h"
+#include "app/session/SessionContext.h"
+#include "app/shell/TfrmCgssb.h"
+#include "app/shell/Tfrmlogin.h"
+#include "store/AppDirectory.h"
+#include "store/db/Database.h"
+#include "store/security/PasswordHash.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using vpt::session;
+
+void Run(const QString &statement)
+{
+    vpt::SqlQuery query;
+    if (!vpt::RunSql(statement, query, false))
+        std::fprintf(stderr, "fixture statement failed: %s\n", qPrintable(query.lastError()));
+}
+
+// The fixture application directory: shipped Config/, sample rows.
+bool PrepareAppDir(const QTemporaryDir &dir)
+{
+    const QDir source(QStringLiteral(VPT_SOURCE_CONFIG));
+    QDir(dir.path()).mkpath(QStringLiteral("Config"));
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), dir.filePath(QStringLiteral("Config/") + name));
+    vpt::setAppDirectory(dir.path());
+    vpt::SetConnectionString(QStringLiteral("DRIVER=QSQLITE;DATABASE=") + dir.filePath(QStringLiteral("Data/shots.db")));
+    const QString hash = vpt::HashPassword(QStringLiteral("demo"));
+    for (const auto &[kind, id, name] :
+         {std::tuple{"1", "110101199003071234", "张伟"}, std::tuple{"1", "310104198511204321", "李娜"},
+          std::tuple{"2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司"}}) {
+        Run(QStringLiteral("Insert into cgs_nsrjbxx (NSRSF, DLMM, NSRSBH, NSRMC, QLCBZ) values (%1, %2, %3, %4, 'Y')")
+                .arg(vpt::SqlQuote(kind), vpt::SqlQuote(hash), vpt::SqlQuote(id), vpt::SqlQuote(name)));
+    }
+    QFile ini(dir.filePath(QStringLiteral("Config/UserConfig.ini")));
+    return ini.open(QIODevice::WriteOnly) && ini.write("[bsdt]\nqc008=1\n") > 0;
+}
+
+void LogInAs(const QString &nsrsf, const QString &nsrsbh, const QString &name, const QString &qlcbz)
+{
+    vpt::SessionContext &s = session();
+    s.NSRSF = nsrsf;
+    s.NSRSBH = nsrsbh;
+    s.NSRMC = name;
+    s.QLCBZ = qlcbz;
+}
+
+std::unique_ptr<QWidget> MainWindow(int width, int height)
+{
+    auto main = std::make_unique<vpt::TfrmCgssb>([] { return false; });
+    main->resize(width, height);
+    return main;
+}
+
+struct Shot {
+    const char *file; // the window class, and a variant where one class has several
+    std::function<std::unique_ptr<QWidget>()> build;
+};
+
+const Shot kShots[] = {
+    {"Tfrmlogin",
+     [] {
+         auto login = std::make_unique<vpt::Tfrmlogin>();
+         login->show();
+         login->findChild<QComboBox *>(QStringLiteral("cbb_IDType"))->setCurrentIndex(1);
+         return std::unique_ptr<QWidget>(std::move(login));
+     }},
+    {"TfrmCgssb-NaturalPerson",
+     [] {
+         LogInAs("1", "110101199003071234", "张伟", "");
+         return MainWindow(1280, 800);
+     }},
+    {"TfrmCgssb-FullProcessDealer",
+     [] {
+         LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
+         return MainWindow(1280, 800);
+     }},
+    {"Tfrm_MsgDlg-Info",
+     [] {
+         return std::make_unique<vpt::Tfrm_MsgDlg>(
+             vpt::Tfrm_MsgDlg::Mode::Info,
+             QStringLiteral("您没有设置默认办税大厅，请先到【办税服务大厅管理】设置默认办税大厅。设置完成后，"
+                            "请重新打开“车辆购置税新车申报”窗口，系统将按默认办税大厅提交申报数据。"));
+     }},
+    {"Tfrm_MsgDlg-Confirm",
+     [] {
+         return std::make_unique<vpt::Tfrm_MsgDlg>(vpt::Tfrm_MsgDlg::Mode::Confirm,
+                                                   QStringLiteral("确认要作废该申报表吗？"));
+     }},
+    {"Tfrm_Status",
+     [] {
+         auto status = std::make_unique<vpt::Tfrm_Status>();
+         status->setStatusText(QStringLiteral("基本信息下载中，请稍候"));
+         status->show();
+         for (int i = 0; i < 5; ++i)
+             status->animator()->tick();
+         return std::unique_ptr<QWidget>(std::move(status));
+     }},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing of the fixture may reach the user's real desktop folder.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setFont(vpt::art::uiFont(13));
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString out = args.at(1);
+    QTemporaryDir appDir;
+    if (!QDir().mkpath(out) || !appDir.isValid() || !PrepareAppDir(appDir)) {
+        std::fprintf(stderr, "cannot prepare %s or the fixture\n", qPrintable(out));
+        return 1;
+    }
+    int failures = 0;
+    for (const Shot &shot : kShots) {
+        std::unique_ptr<QWidget> window = shot.build();
+        window->show();
+        QApplication::processEvents();
+        const QString file = QDir(out).filePath(QString::fromUtf8(shot.file) + QStringLiteral(".png"));
+        if (!window->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            ++failures;
+        }
+        window->close();
+    }
+    vpt::CloseDatabases();
+    return failures == 0 ? 0 : 1;
+}
