@@ -1,31 +1,41 @@
 #include "print/report/PrintFonts.h"
 
+#include <QFontDatabase>
 #include <QPaintDevice>
 
 namespace vpt::report {
 
 QStringList fontFamiliesFor(const QString &family)
 {
-    static const QStringList serif = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                                      QStringLiteral("WenQuanYi Micro Hei")};
-    static const QStringList sans = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
-                                     QStringLiteral("WenQuanYi Micro Hei")};
-    QStringList list;
+    static const QStringList cjkSerif = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                                         QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")};
+    static const QStringList cjkSans = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                                        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")};
     const QString f = family.isEmpty() ? QStringLiteral("宋体") : family;
-    list << f;
-    bool isSans = false;
+    QStringList aliases{f};
+    bool sans = false;
     if (f == u"宋体" || f.compare(u"SimSun", Qt::CaseInsensitive) == 0) {
-        list << QStringLiteral("SimSun") << QStringLiteral("宋体");
+        aliases << QStringLiteral("SimSun") << QStringLiteral("宋体");
     } else if (f == u"黑体" || f.compare(u"SimHei", Qt::CaseInsensitive) == 0) {
-        list << QStringLiteral("SimHei") << QStringLiteral("黑体");
-        isSans = true;
+        aliases << QStringLiteral("SimHei") << QStringLiteral("黑体");
+        sans = true;
     } else if (f == u"楷体" || f.compare(u"KaiTi", Qt::CaseInsensitive) == 0) {
-        list << QStringLiteral("KaiTi") << QStringLiteral("楷体");
+        aliases << QStringLiteral("KaiTi") << QStringLiteral("楷体");
     } else if (f.compare(u"Arial", Qt::CaseInsensitive) == 0) {
-        list << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans");
-        isSans = true;
+        sans = true;
     }
-    list << (isSans ? sans : serif);
+    QStringList list;
+    for (const QString &a : aliases)
+        if (QFontDatabase::hasFamily(a))
+            list << a;
+    if (list.isEmpty()) {
+        // The named face is missing. Font configuration would hand its name to
+        // a CJK face whose Latin glyphs lose their text in PDF files, so Latin
+        // text takes a Latin face and only Chinese falls through to CJK.
+        list << (sans ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}
+                      : QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    }
+    list << (sans ? cjkSans : cjkSerif);
     list.removeDuplicates();
     return list;
 }

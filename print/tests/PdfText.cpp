@@ -63,6 +63,15 @@ QVector<PdfWord> PdfContent::find(const QString &part) const
     return hits;
 }
 
+QVector<PdfWord> PdfContent::findExact(const QString &text) const
+{
+    QVector<PdfWord> hits;
+    for (const PdfWord &w : words)
+        if (w.text == text)
+            hits << w;
+    return hits;
+}
+
 QString PdfContent::allText() const
 {
     QStringList parts;

@@ -21,6 +21,7 @@ struct PdfContent {
 
     // Words whose text contains `part`, in reading order.
     QVector<PdfWord> find(const QString &part) const;
+    QVector<PdfWord> findExact(const QString &text) const;
     QString allText() const;
 };
 
