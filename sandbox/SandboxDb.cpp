@@ -26,7 +26,8 @@ SandboxDb::SandboxDb(const std::string &dataFolder)
         throw DbError("cannot open " + path_ + ": " + why);
     }
     sqlite3_busy_timeout(db_, 5000);
-    script("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // WAL with NORMAL sync: a crash may lose the last sessions, never the seed.
+    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     // Creation and seeding are one transaction: a start that fails half-way
     // leaves no half-seeded database behind.
     script("BEGIN IMMEDIATE;");

@@ -3,10 +3,10 @@
 // seen through the whole chain.
 #include "ExchangeFixture.h"
 #include "exchange/ServiceCall.h"
+#include "exchange/testing/SandboxProcess.h"
 #include "store/util/TextFile.h"
 
 #include <QDomDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -22,44 +22,6 @@ using namespace vpt;
 namespace {
 
 const QString kDealer = QStringLiteral("911101057000000011");   // seeded, three halls in its province
-
-// A taxsandbox process on 127.0.0.1 with the port the system picked.
-class SandboxProcess {
-public:
-    bool start(const QString &dataFolder)
-    {
-        process_.setProgram(QStringLiteral(TAXSANDBOX_PATH));
-        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        if (!process_.waitForStarted())
-            return false;
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(30000))
-                return false;
-        }
-        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-        const qsizetype at = line.indexOf(QStringLiteral("http://"));
-        url_ = at < 0 ? QString() : line.mid(at);
-        return !url_.isEmpty();
-    }
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000))
-            process_.kill();
-        process_.waitForFinished();
-    }
-    ~SandboxProcess() { stop(); }
-    const QString &url() const { return url_; }
-    int exitCode() const { return process_.exitCode(); }
-
-private:
-    QProcess process_;
-    QString url_;
-};
 
 // A listening socket that never accepts: connections complete in the
 // backlog and then hear nothing.
@@ -124,10 +86,7 @@ protected:
 
     void PointAt(const QString &url, int readTimeoutMs = 30000)
     {
-        ASSERT_TRUE(WriteTextFile(configPath(),
-            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ComponentCfg><ServerUrl>%1</ServerUrl>"
-                           "<ConnectTimeoutMs>2000</ConnectTimeoutMs><ReadTimeoutMs>%2</ReadTimeoutMs></ComponentCfg>")
-                .arg(url).arg(readTimeoutMs)));
+        ASSERT_TRUE(harness::WriteComponentConfig(appDir(), url, readTimeoutMs));
     }
 
     ServiceStep HallDownload() const
@@ -160,8 +119,8 @@ protected:
 
 TEST_F(EndToEndTest, LogsInAndDownloadsTheHallsThroughTheRealComponent)
 {
-    SandboxProcess sandbox;
-    ASSERT_TRUE(sandbox.start(data_.path())) << "taxsandbox did not start";
+    harness::SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.start(QStringLiteral(TAXSANDBOX_PATH), data_.path())) << "taxsandbox did not start";
     PointAt(sandbox.url());
 
     ASSERT_TRUE(RunServiceStep(HallDownload(), Reader())) << DialogTrace(*dialogs_).toStdString();
@@ -189,16 +148,16 @@ TEST_F(EndToEndTest, LogsInAndDownloadsTheHallsThroughTheRealComponent)
 TEST_F(EndToEndTest, RestartedServerThatForgotTheSessionIsLoggedInToAgain)
 {
     {
-        SandboxProcess first;
-        ASSERT_TRUE(first.start(data_.path()));
+        harness::SandboxProcess first;
+        ASSERT_TRUE(first.start(QStringLiteral(TAXSANDBOX_PATH), data_.path()));
         PointAt(first.url());
         ASSERT_TRUE(RunServiceStep(HallDownload(), Reader()));
         first.stop();
         EXPECT_EQ(first.exitCode(), 0);
     }
     const QString before = VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId"));
-    SandboxProcess second;
-    ASSERT_TRUE(second.start(data_.path()));
+    harness::SandboxProcess second;
+    ASSERT_TRUE(second.start(QStringLiteral(TAXSANDBOX_PATH), data_.path()));
     PointAt(second.url());   // same configuration path, so no login of its own accord
     halls_.clear();
     ASSERT_TRUE(RunServiceStep(HallDownload(), Reader())) << DialogTrace(*dialogs_).toStdString();

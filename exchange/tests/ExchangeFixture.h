@@ -4,6 +4,7 @@
 // component file.
 #include "exchange/Gbk.h"
 #include "exchange/ServiceCall.h"
+#include "exchange/testing/SandboxProcess.h"
 #include "exchange/VO3Dezo.h"
 #include "store/AppDirectory.h"
 #include "store/services/Clock.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using vpt::harness::HallDownloadStep;
 
 class ExchangeFixture : public testing::Test {
 protected:
@@ -40,21 +43,6 @@ protected:
     vpt::ScriptedDialogService *dialogs_ = nullptr;
     vpt::FixedClock *clock_ = nullptr;
 };
-
-// The halls download (CG01) as the halls window would run it in March 2025.
-inline vpt::ServiceStep HallDownloadStep(const QString &nsrsbh)
-{
-    vpt::ServiceStep step;
-    step.serviceCode = QStringLiteral("CG01");
-    step.waitText = QStringLiteral("办税大厅信息下载中，请稍候");
-    step.subject = nsrsbh;
-    step.periodStart = QStringLiteral("20250301");
-    step.periodEnd = QStringLiteral("20250331");
-    step.requestText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><request><nsrsbh>") + nsrsbh
-        + QStringLiteral("</nsrsbh></request></taxML>");
-    step.nsrsbh = nsrsbh;
-    return step;
-}
 
 // Names the kinds of dialog entries so that a failing comparison reads well.
 inline QString DialogTrace(const vpt::ScriptedDialogService &dialogs)

@@ -1,0 +1,59 @@
+#include "exchange/testing/SandboxProcess.h"
+
+#include "store/util/TextFile.h"
+
+namespace vpt::harness {
+
+bool SandboxProcess::start(const QString &program, const QString &dataFolder)
+{
+    process_.setProgram(program);
+    process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+    if (!process_.waitForStarted())
+        return false;
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(30000))
+            return false;
+    }
+    const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+    const qsizetype at = line.indexOf(QStringLiteral("http://"));
+    url_ = at < 0 ? QString() : line.mid(at);
+    return !url_.isEmpty();
+}
+
+void SandboxProcess::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000))
+        process_.kill();
+    process_.waitForFinished();
+}
+
+bool WriteComponentConfig(const QString &appDir, const QString &url, int readTimeoutMs)
+{
+    return WriteTextFile(appDir + QStringLiteral("Config/ComponentCfg.xml"),
+                         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ComponentCfg><ServerUrl>%1</ServerUrl>"
+                                        "<ConnectTimeoutMs>2000</ConnectTimeoutMs><ReadTimeoutMs>%2</ReadTimeoutMs>"
+                                        "</ComponentCfg>")
+                             .arg(url)
+                             .arg(readTimeoutMs));
+}
+
+ServiceStep HallDownloadStep(const QString &nsrsbh)
+{
+    ServiceStep step;
+    step.serviceCode = QStringLiteral("CG01");
+    step.waitText = QStringLiteral("办税大厅信息下载中，请稍候");
+    step.subject = nsrsbh;
+    step.periodStart = QStringLiteral("20250301");
+    step.periodEnd = QStringLiteral("20250331");
+    step.requestText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><request><nsrsbh>") + nsrsbh
+        + QStringLiteral("</nsrsbh></request></taxML>");
+    step.nsrsbh = nsrsbh;
+    return step;
+}
+
+} // namespace vpt::harness

@@ -1,0 +1,35 @@
+#pragma once
+// Starts taxsandbox as a child process on 127.0.0.1 with a port the system
+// picks, for the end-to-end tests and the benchmark.
+#include "exchange/ServiceCall.h"
+
+#include <QProcess>
+#include <QString>
+
+namespace vpt::harness {
+
+class SandboxProcess {
+public:
+    ~SandboxProcess() { stop(); }
+
+    // Starts `program` with the data folder and waits for its first line,
+    // which names the address. False when it did not come up.
+    bool start(const QString &program, const QString &dataFolder);
+    // SIGTERM, then waits for the exit.
+    void stop();
+
+    const QString &url() const { return url_; }
+    int exitCode() const { return process_.exitCode(); }
+
+private:
+    QProcess process_;
+    QString url_;
+};
+
+// Writes Config/ComponentCfg.xml under `appDir` pointing at `url`.
+bool WriteComponentConfig(const QString &appDir, const QString &url, int readTimeoutMs = 30000);
+
+// The halls download (CG01) as the halls window would run it in March 2025.
+ServiceStep HallDownloadStep(const QString &nsrsbh);
+
+} // namespace vpt::harness
