@@ -132,6 +132,13 @@ Connection *openConnection(const QString &connectionString, QString &error)
         error = QStringLiteral("cannot open the database: ") + db.lastError().text();
         return nullptr;
     }
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        // Write-ahead logging keeps every commit durable with one flush
+        // instead of several; a read-only file simply stays as it is.
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    }
     if (!EnsureSchema(db, error)) {
         error = QStringLiteral("cannot create the tables: ") + error;
         db.close();
@@ -213,8 +220,12 @@ public:
         if (open) {
             if (q.isSelect()) {
                 const QSqlRecord record = q.record();
-                for (int i = 0; i < record.count(); ++i)
+                for (int i = 0; i < record.count(); ++i) {
                     query.columns_ << record.fieldName(i);
+                    const QString key = record.fieldName(i).toLower();
+                    if (!query.columnIndex_.contains(key))
+                        query.columnIndex_.insert(key, i);
+                }
                 const int n = record.count();
                 while (q.next()) {
                     QStringList row;
@@ -317,6 +328,7 @@ QString SqlQuote(const QString &value)
 void SqlQuery::close()
 {
     columns_.clear();
+    columnIndex_.clear();
     rows_.clear();
     row_ = 0;
     open_ = false;
@@ -328,15 +340,13 @@ QString SqlQuery::fieldByName(const QString &name) const
 {
     if (eof())
         return {};
-    for (qsizetype i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return rows_[row_].value(i);
-    return {};
+    const auto it = columnIndex_.constFind(name.toLower());
+    return it == columnIndex_.cend() ? QString() : rows_[row_].value(*it);
 }
 
 bool SqlQuery::hasField(const QString &name) const
 {
-    return columns_.contains(name, Qt::CaseInsensitive);
+    return columnIndex_.contains(name.toLower());
 }
 
 bool RunSql(const QString &statement, SqlQuery &query, bool open, SqlLog log)

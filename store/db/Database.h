@@ -11,6 +11,7 @@
 // OPTIONS passes Qt connect options (for example QSQLITE_BUSY_TIMEOUT=2000).
 // Each distinct string gets one named connection, opened on first use and
 // given the full schema when its tables are missing.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,7 @@ public:
 private:
     friend class SqlRunner;
     QStringList columns_;
+    QHash<QString, qsizetype> columnIndex_;  // lower-case name → first column of that name
     QList<QStringList> rows_;
     qsizetype row_ = 0;
     bool open_ = false;
