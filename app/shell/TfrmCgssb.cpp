@@ -8,6 +8,7 @@
 #include "store/services/DialogService.h"
 #include "store/util/Ini.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -191,6 +192,18 @@ void TfrmCgssb::showEvent(QShowEvent *event)
     RegisterReportControl(appDirectory());
     ApplyMenuVisibility();
     UpgradeSchema();
+}
+
+void TfrmCgssb::closeEvent(QCloseEvent *event)
+{
+    // Ending the program asks every child first; one with unfinished work
+    // may keep the program open.
+    area_->closeAllSubWindows();
+    if (!area_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmCgssb::ApplyMenuVisibility()

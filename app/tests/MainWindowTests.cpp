@@ -199,6 +199,20 @@ TEST_F(MainWindowTest, ClosingAChildFreesItAndCloseFirstOpenMayBeRefused)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 }
 
+TEST_F(MainWindowTest, ClosingTheMainWindowAsksEveryChildFirst)
+{
+    Open();
+    QPointer<DeclWindow> decl = OpenChildForm<DeclWindow>(main, "A", MatchMode::ByClass);
+    QPointer<QrWindow> qr = OpenChildForm<QrWindow>(main, "B", MatchMode::ByClass);
+    qr->refuse = true;
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(qr.isNull());
+    qr->refuse = false;
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(WaitFor([&] { return decl.isNull() && qr.isNull(); }));
+}
+
 TEST_F(MainWindowTest, DeclarationWindowsOpenOnlyWhenTheDefaultsAreThere)
 {
     session().NSRSF = "2";
