@@ -43,6 +43,16 @@ bool useBackend(Backend backend, const QTemporaryDir &dir, QString &error)
     return true;
 }
 
+// Points the store at the backend or marks the benchmark skipped.
+bool prepare(benchmark::State &state, Backend backend, const QTemporaryDir &dir)
+{
+    QString error;
+    if (useBackend(backend, dir, error))
+        return true;
+    state.SkipWithError(error.toStdString().c_str());
+    return false;
+}
+
 // One complete declaration row with every text column filled, values quoted
 // the way the windows quote them.
 QString insertStatement(const TableSchema &table, int row)
@@ -67,11 +77,8 @@ bool insertAll(const TableSchema &table)
 void BM_InsertDeclarations(benchmark::State &state, Backend backend)
 {
     QTemporaryDir dir;
-    QString error;
-    if (!useBackend(backend, dir, error)) {
-        state.SkipWithError(error.toStdString().c_str());
+    if (!prepare(state, backend, dir))
         return;
-    }
     const TableSchema &table = *FindTable(QStringLiteral("cgs_cgssbb"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -90,11 +97,8 @@ void BM_InsertDeclarations(benchmark::State &state, Backend backend)
 void BM_ReadDeclarations(benchmark::State &state, Backend backend)
 {
     QTemporaryDir dir;
-    QString error;
-    if (!useBackend(backend, dir, error)) {
-        state.SkipWithError(error.toStdString().c_str());
+    if (!prepare(state, backend, dir))
         return;
-    }
     const TableSchema &table = *FindTable(QStringLiteral("cgs_cgssbb"));
     {
         SqlTransaction fill;
