@@ -5,6 +5,7 @@
 #include "print/report/TemplateReader.h"
 
 #include <QContextMenuEvent>
+#include <QResizeEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
@@ -391,7 +392,10 @@ void TCell::relayout()
 {
     if (fitWidth_) {
         if (const Sheet *s = sheet(current_)) {
-            const double available = scroll_->viewport()->width() - 2 * PageView::kGap - (sideLabels_ ? PageView::kLabel : 0);
+            // Leave room for the vertical scroll bar a tall page brings.
+            const double available = scroll_->width() - scroll_->verticalScrollBar()->sizeHint().width() -
+                                     2 * scroll_->frameWidth() - 2 * PageView::kGap -
+                                     (sideLabels_ ? PageView::kLabel : 0);
             const double paper = s->page.paperMm().width() * logicalDpiX() / 25.4;
             zoom_ = available > 100 && paper > 0 ? std::clamp(available / paper, 0.5, 2.0) : 1.0;
         }
@@ -427,6 +431,14 @@ void TCell::editCell(int col, int row)
     editor_->setText(s->cell(col, row).text);
     editor_->show();
     editor_->setFocus();
+}
+
+void TCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The page width follows the window when the view fits the width.
+    if (fitWidth_)
+        relayout();
 }
 
 void TCell::contextMenuEvent(QContextMenuEvent *event)

@@ -106,3 +106,61 @@ TEST(TemplateFormat, AbsentFileIsNotOpened)
 }
 
 } // namespace
+
+// The shipped templates: read without a problem, on A4, and every cell the
+// windows fill is the top-left cell of its block (a covered cell would swallow
+// its text unseen).
+#include "print/forms/PrintCells.h"
+#include "store/dict/DdUtil.h"
+
+namespace {
+
+Sheet shippedSheet(const char *name)
+{
+    const auto r = readTemplate(QStringLiteral(VPT_CONFIG_DIR "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(r.opened) << name;
+    EXPECT_EQ(r.problems, QStringList()) << name;
+    EXPECT_EQ(r.report.sheets.size(), 1) << name;
+    return r.report.sheets.value(0);
+}
+
+void expectFillable(const Sheet &s, const QVector<vpt::CellText> &cells)
+{
+    for (const vpt::CellText &c : cells) {
+        EXPECT_TRUE(s.contains(c.col, c.row)) << c.col << "," << c.row;
+        EXPECT_FALSE(s.isCovered(c.col, c.row)) << c.col << "," << c.row;
+        // Each filled block sits inside the printable width of one page.
+        EXPECT_LE(s.page.margins.left() + s.columnLeft(s.blockAt(c.col, c.row).right() + 1),
+                  s.page.paperMm().width() - s.page.margins.right() + 0.01);
+    }
+}
+
+TEST(ShippedTemplates, DeclarationFormHasEveryFilledCell)
+{
+    const Sheet s = shippedSheet("车辆购置税纳税申报表.cll");
+    EXPECT_NEAR(s.page.paperMm().width(), 210.0, 0.1);
+    EXPECT_NEAR(s.page.paperMm().height(), 297.0, 0.1);
+    EXPECT_EQ(s.pageRows().size(), 1);
+    TWssbxx r;
+    r.BSDTMC = QStringLiteral("厅");
+    const vpt::TDdUtil noDictionary(QStringLiteral("/nonexistent/CgsMcDm.xml"));
+    auto cells = vpt::declarationFormCells(r, noDictionary);
+    cells.append({7, 1, QString()}); // the 2D code's block
+    expectFillable(s, cells);
+    // The code's block keeps roughly the 1575 x 675 shape of the code.
+    const QRect code = s.blockAt(7, 1);
+    const double w = s.columnLeft(code.right() + 1) - s.columnLeft(code.left());
+    const double h = s.rowTop(code.bottom() + 1) - s.rowTop(code.top());
+    EXPECT_GT(w / h, 2.0);
+}
+
+TEST(ShippedTemplates, VoucherHasEveryFilledCellAndFiveLineRows)
+{
+    const Sheet s = shippedSheet("车购税缴款打印凭证.cll");
+    EXPECT_NEAR(s.page.paperMm().width(), 210.0, 0.1);
+    QList<TPzdyxx> five(5);
+    expectFillable(s, vpt::voucherCells(five, {}));
+    EXPECT_EQ(s.cell(0, vpt::kVoucherTotalRow).text, QStringLiteral("金额合计"));
+}
+
+} // namespace
