@@ -14,11 +14,11 @@ QStringList words(const char *list)
 
 // Lookups the windows run on every query; cheap to keep and worth it once a
 // dealer has some thousand declarations.
-struct IndexSpec {
+struct IndexDef {
     const char *table;
     const char *column;
 };
-const IndexSpec kIndexes[] = {
+const IndexDef kIndexes[] = {
     {"cgs_cgssbb", "NSRSBH"},
     {"cgs_cgssbb", "FSZL_CLSBDM"},
     {"cgs_kk", "usernsrsbh"},
@@ -85,7 +85,7 @@ QStringList CreateTableStatements(const TableSchema &table, const QString &drive
     QStringList statements{QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.name
                            + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                            + QLatin1Char(')')};
-    for (const IndexSpec &ix : kIndexes)
+    for (const IndexDef &ix : kIndexes)
         if (table.name == QLatin1String(ix.table))
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%2)")
                               .arg(table.name, QString::fromLatin1(ix.column).toLower());
@@ -94,9 +94,23 @@ QStringList CreateTableStatements(const TableSchema &table, const QString &drive
 
 bool EnsureSchema(QSqlDatabase &db, QString &error)
 {
-    QStringList existing = db.tables();
-    for (QString &t : existing)
-        t = t.toLower();
+    QStringList existing;
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        // Only the schema the statements land in counts; a table of the same
+        // name in another schema would not serve them.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                   "WHERE table_schema = current_schema()"))) {
+            error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            existing << q.value(0).toString().toLower();
+    } else {
+        existing = db.tables();
+        for (QString &t : existing)
+            t = t.toLower();
+    }
     for (const TableSchema &table : StoreTables()) {
         if (existing.contains(table.name))
             continue;

@@ -4,6 +4,7 @@
 #include "store/db/Schema.h"
 #include "store/util/Folders.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,7 +30,8 @@ QString postgresConnectionString()
 // the database behind the store's back.
 class Admin {
 public:
-    explicit Admin(const QString &connectionString)
+    // `schema`, when given, becomes the search path (PostgreSQL).
+    explicit Admin(const QString &connectionString, const QString &schema = QString())
     {
         QHash<QString, QString> items;
         for (const QString &item : connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -42,6 +44,8 @@ public:
         db.setPort(items.value(QStringLiteral("PORT"), QStringLiteral("-1")).toInt());
         db.setUserName(items.value(QStringLiteral("USER")));
         ok_ = db.open();
+        if (ok_ && !schema.isEmpty())
+            ok_ = exec(QStringLiteral("SET search_path TO ") + schema).isEmpty();
     }
     ~Admin()
     {
@@ -68,13 +72,19 @@ protected:
         if (backend == Backend::SQLite) {
             connection_ = QStringLiteral("DRIVER=QSQLITE;DATABASE=") + path(QStringLiteral("Data/test.db"));
         } else {
-            connection_ = postgresConnectionString();
-            ASSERT_FALSE(connection_.isEmpty())
+            // Each test gets a schema of its own, so test programs may run
+            // side by side on the one server.
+            const QString server = postgresConnectionString();
+            ASSERT_FALSE(server.isEmpty())
                 << "VPT_PG_CONNINFO is not set: run the tests under scripts/with-postgres.sh";
-            Admin admin(connection_);
+            static int serial = 0;
+            schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+            Admin admin(server);
             ASSERT_TRUE(admin.isOpen());
-            for (const TableSchema &t : StoreTables())
-                ASSERT_EQ(admin.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t.name), QString());
+            ASSERT_EQ(admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_)), QString());
+            ASSERT_EQ(admin.exec(QStringLiteral("CREATE SCHEMA ") + schema_), QString());
+            connection_ = server + QStringLiteral(";OPTIONS={application_name=%1;options='-c search_path=%1'}")
+                                       .arg(schema_);
         }
         SetConnectionString(connection_);
     }
@@ -82,6 +92,10 @@ protected:
     {
         CloseDatabases();
         SetConnectionString(QString());
+        if (!schema_.isEmpty()) {
+            Admin admin(postgresConnectionString());
+            admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_));
+        }
         AppDirTest::TearDown();
     }
 
@@ -103,6 +117,7 @@ protected:
     }
 
     QString connection_;
+    QString schema_;  // PostgreSQL only
 };
 
 class DatabaseTest : public StoreDatabaseTest, public ::testing::WithParamInterface<Backend> {
@@ -238,7 +253,7 @@ TEST_P(DatabaseTest, UpgradeSchemaAddsTheColumnsAnOlderDatabaseLacks)
     {
         if (GetParam() == Backend::SQLite)
             ForceFolders(path(QStringLiteral("Data")));
-        Admin admin(connection_);
+        Admin admin(connection_, schema_);
         ASSERT_TRUE(admin.isOpen());
         for (const char *name : {"cgs_cgssbb", "cgs_kk"}) {
             TableSchema old = *FindTable(QLatin1String(name));
@@ -379,9 +394,9 @@ TEST_F(StoreDatabaseTest, DroppedPostgresConnectionFailsOnceThenReconnects)
     useBackend(Backend::PostgreSQL);
     must(QStringLiteral("select * from cgs_fpdm"));
     {
-        Admin admin(connection_);
+        Admin admin(postgresConnectionString());
         ASSERT_EQ(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                            "where datname = current_database() and pid <> pg_backend_pid()")),
+                                            "where application_name = '%1'").arg(schema_)),
                   QString());
     }
     SqlQuery q;

@@ -85,7 +85,6 @@ TEST_F(WidgetsTest, SetListColumnsReplacesColumns)
                            {QStringLiteral("金额"), 120, Qt::AlignRight},
                            {QStringLiteral("窄"), 3, Qt::AlignHCenter}});
     ASSERT_EQ(list.columnCount(), 3);
-    EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("金额"));
     EXPECT_EQ(list.columnWidth(0), 40);
     EXPECT_EQ(list.columnWidth(1), 120);

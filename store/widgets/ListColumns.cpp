@@ -9,7 +9,6 @@ void SetListColumns(QTreeWidget *list, const QList<TColumnInfo> &columns)
 {
     if (!list)
         return;
-    list->clear();
     list->setColumnCount(0);
     list->setColumnCount(int(columns.size()));
     list->header()->setMinimumSectionSize(kMinListColumnWidth);

@@ -18,7 +18,8 @@ struct TColumnInfo {
 inline constexpr int kMinListColumnWidth = 25;
 
 // Removes every column, then adds one per description in order with its
-// caption, width and alignment (header and cells).
+// caption, width (at least kMinListColumnWidth) and header alignment. Rows
+// stay; the windows refill them after setting the columns.
 void SetListColumns(QTreeWidget *list, const QList<TColumnInfo> &columns);
 
 // The alignment a list row's cell in `column` should use (as set above).
