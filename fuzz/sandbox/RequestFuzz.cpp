@@ -1,0 +1,69 @@
+// The sandbox's reading of a request and the dispatch of it, on arbitrary
+// parts. Input: service \0 params \0 package params \0 file content. The
+// database lives in a folder of its own for the whole run.
+#include "sandbox/SandboxDb.h"
+#include "sandbox/Service.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+vpt::sandbox::SandboxDb &Db()
+{
+    static std::unique_ptr<vpt::sandbox::SandboxDb> db = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "fuzz-sandbox-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            std::abort();
+        return std::make_unique<vpt::sandbox::SandboxDb>(folder);
+    }();
+    return *db;
+}
+
+std::vector<std::string> Split(std::string_view input, size_t parts)
+{
+    std::vector<std::string> out;
+    while (out.size() + 1 < parts) {
+        size_t at = input.find('\0');
+        if (at == std::string_view::npos)
+            break;
+        out.emplace_back(input.substr(0, at));
+        input.remove_prefix(at + 1);
+    }
+    out.emplace_back(input);
+    out.resize(parts);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    auto parts = Split(std::string_view(reinterpret_cast<const char *>(data), size), 4);
+    vpt::sandbox::RawRequest raw;
+    raw.service = parts[0];
+    raw.params = parts[1];
+    raw.packageParams = parts[2];
+    if (!parts[3].empty())
+        raw.files.push_back({"request.xml", parts[3]});
+    vpt::sandbox::ServiceRequest request;
+    std::string message;
+    if (!vpt::sandbox::ReadServiceRequest(raw, request, message))
+        return 0;
+    request.documentText("request/nsrsbh");
+    request.packageParam("sjrydm");
+    static std::mt19937_64 random(1);
+    vpt::sandbox::ServiceContext context{Db(), 1'700'000'000, 3600, random};
+    vpt::sandbox::Answer answer = vpt::sandbox::Dispatch(request, context);
+    // Whatever the request, the answer must stay readable for the component.
+    if (!vpt::xml::Parse(answer.ToXml()))
+        std::abort();
+    return 0;
+}
