@@ -77,14 +77,15 @@ TfrmEWM::TfrmEWM(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
 
     img1_ = new QLabel(this);
     img1_->setObjectName(QStringLiteral("img1"));
-    img1_->setGeometry((kWidth - kCodeSize) / 2, kTitleHeight + 40, kCodeSize, kCodeSize);
+    const int codeTop = kTitleHeight + (kHeight - kTitleHeight - kCodeSize) / 2;
+    img1_->setGeometry((kWidth - kCodeSize) / 2, codeTop, kCodeSize, kCodeSize);
     img1_->setScaledContents(true);
 
     lbl1_ = new QLabel(this);
     lbl1_->setObjectName(QStringLiteral("lbl1"));
     lbl1_->setAlignment(Qt::AlignCenter);
     lbl1_->setWordWrap(true);
-    lbl1_->setGeometry(10, kTitleHeight + 40 + kCodeSize + 10, kWidth - 20, 60);
+    lbl1_->setGeometry(10, codeTop + kCodeSize + 4, kWidth - 20, kHeight - codeTop - kCodeSize - 8);
 
     for (QLabel *l : {imgTop_, lblbt_, imgClose_})
         l->installEventFilter(this);
