@@ -1,5 +1,5 @@
 #pragma once
-// The tax authority's data-specification namespace: the default namespace and
+// The tax authority's taxML schema namespace: the default namespace and
 // the schema location's namespace of every taxML request that names one.
 // Requests take it from here and nowhere else.
 namespace vpt {
