@@ -105,6 +105,12 @@ Connection *openConnection(const QString &connectionString, QString &error)
         if (driver.isEmpty())
             driver = items.contains(QStringLiteral("HOST")) ? QStringLiteral("QPSQL")
                                                             : QStringLiteral("QSQLITE");
+        // SQLite would quietly open a throwaway in-memory database and every
+        // save would vanish at the end of the run.
+        if (driver == QLatin1String("QSQLITE") && items.value(QStringLiteral("DATABASE")).isEmpty()) {
+            error = QStringLiteral("no database file in the connection string");
+            return nullptr;
+        }
         if (!QSqlDatabase::isDriverAvailable(driver)) {
             error = QStringLiteral("database driver not available: ") + driver;
             return nullptr;

@@ -347,6 +347,7 @@ TEST_F(BrokenConnectionTest, EveryStatementFailsWithOneLogEntry)
     const QStringList connections = {
         QString(),
         QStringLiteral("DRIVER=QNOPE;DATABASE=x"),
+        QStringLiteral("DRIVER=QSQLITE;DATABASE="),
         QStringLiteral("DRIVER=QSQLITE;DATABASE=") + path(QStringLiteral("plainfile/sub/x.db")),
         QStringLiteral("DRIVER=QPSQL;HOST=127.0.0.1;PORT=1;DATABASE=x;USER=y"),
     };
