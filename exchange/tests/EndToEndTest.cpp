@@ -130,6 +130,10 @@ TEST_F(EndToEndTest, LogsInAndDownloadsTheHallsThroughTheRealComponent)
     const QString session = VO3Dezo::TaskInstance().sessionParam(QStringLiteral("sessionId"));
     EXPECT_EQ(session.size(), 32);
 
+    QString state;
+    EXPECT_TRUE(VO3Dezo::TaskInstance().CheckConnected(configPath(), QString(), state));
+    EXPECT_EQ(state, QStringLiteral("ResultMsgStr=税务服务器连接正常。"));
+
     // The second call rides on the same session.
     halls_.clear();
     ASSERT_TRUE(RunServiceStep(HallDownload(), Reader()));
@@ -202,6 +206,8 @@ TEST_P(WireFault, EndsInTheComponentMessageAfterTheWaitWindowClosed)
     ASSERT_NE(port, 0);
     PointAt(QStringLiteral("http://127.0.0.1:%1").arg(port), readTimeoutMs);
 
+    QString state;
+    EXPECT_FALSE(VO3Dezo::TaskInstance().CheckConnected(configPath(), QString(), state));
     bool readerCalled = false;
     EXPECT_FALSE(RunServiceStep(HallDownload(), [&](const QString &) { return readerCalled = true; }));
     EXPECT_FALSE(readerCalled);
