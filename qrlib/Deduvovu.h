@@ -52,7 +52,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <oleauto.h>
+#ifdef DEDUVOVU_BUILD
+/* The DLL exports by undecorated name through its .def file. */
+#define DEDUVOVU_API
+#else
 #define DEDUVOVU_API __declspec(dllimport)
+#endif
 #define DEDUVOVU_CALL WINAPI
 #else
 #if defined(__i386__)

@@ -17,14 +17,14 @@ long SegmentBits(const Segment& segment, int range);
 void WriteDataCodewords(const uint8_t* data, const Segment* segments, size_t count, int version,
                         int capacity, uint8_t* out);
 // Splits data into blocks, appends Reed-Solomon codewords, interleaves.
-void AddErrorCorrection(const uint8_t* data, int version, Level level, uint8_t* out);
+void AddErrorCorrection(const uint8_t* data, int version, Level level, Workspace& ws);
 // Draws the function patterns and places the codewords into the byte matrix,
 // then packs it into bit rows and columns.
 void BuildMatrix(const uint8_t* codewords, int version, Workspace& ws);
 // Composes the symbol for one mask (format information included) into
 // ws.rows and ws.cols.
 void ApplyMask(int mask, Level level, int side, Workspace& ws);
-// Score of the symbol in rows/cols.
+// Score of the symbol in rows/cols; `counted` is scratch.
 int Score(const BitRow* rows, const BitRow* cols, int side, BitRow* counted);
 
 // ---- Character classes.
@@ -249,25 +249,45 @@ void Generator(int degree, uint8_t* logCoeff) {
   for (int j = 0; j < degree; ++j) logCoeff[j] = kField.log[g[j + 1]];  // no coefficient is 0
 }
 
-void ReedSolomon(const uint8_t* data, int length, const uint8_t* genLog, int degree, uint8_t* ecc) {
-  uint8_t rem[64] = {};
-  int head = 0;  // rem is a ring: rem[head] is the highest coefficient
-  for (int i = 0; i < length; ++i) {
-    const uint8_t factor = data[i] ^ rem[head];
-    rem[head] = 0;
-    head = (head + 1) % degree;
-    if (factor == 0) continue;
-    const int lf = kField.log[factor];
-    int k = head;
-    for (int j = 0; j < degree; ++j) {
-      rem[k] ^= kField.exp[lf + genLog[j]];
-      if (++k == degree) k = 0;
+// Row f holds f times each generator coefficient (highest first, byte j of
+// the 32 in bits 8j..8j+7), zeros past the degree, so that a division step
+// is a shift and four XORs.
+void FillProducts(int degree, uint64_t (*products)[4]) {
+  uint8_t genLog[32];
+  Generator(degree, genLog);
+  std::memset(products[0], 0, sizeof products[0]);
+  for (int bit = 1; bit < 256; bit <<= 1) {
+    uint8_t row[32] = {};
+    const int lf = kField.log[bit];
+    for (int j = 0; j < degree; ++j) row[j] = kField.exp[lf + genLog[j]];
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w = 0;
+      for (int b = 7; b >= 0; --b) w = (w << 8) | row[8 * k + b];
+      products[bit][k] = w;
     }
   }
-  for (int j = 0; j < degree; ++j) ecc[j] = rem[(head + j) % degree];
+  // Multiplication distributes over XOR: every other row from two smaller ones.
+  for (int f = 3; f < 256; ++f) {
+    const int low = f & -f;
+    if (low == f) continue;
+    for (int k = 0; k < 4; ++k) products[f][k] = products[f ^ low][k] ^ products[low][k];
+  }
 }
 
-void AddErrorCorrection(const uint8_t* data, int version, Level level, uint8_t* out) {
+void ReedSolomon(const uint8_t* data, int length, const uint64_t (*products)[4], int degree, uint8_t* ecc) {
+  uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;  // the remainder, highest coefficient in the low byte of r0
+  for (int i = 0; i < length; ++i) {
+    const uint64_t* row = products[data[i] ^ (r0 & 0xFF)];
+    r0 = ((r0 >> 8) | (r1 << 56)) ^ row[0];
+    r1 = ((r1 >> 8) | (r2 << 56)) ^ row[1];
+    r2 = ((r2 >> 8) | (r3 << 56)) ^ row[2];
+    r3 = (r3 >> 8) ^ row[3];
+  }
+  const uint64_t rem[4] = {r0, r1, r2, r3};
+  for (int j = 0; j < degree; ++j) ecc[j] = static_cast<uint8_t>(rem[j >> 3] >> (8 * (j & 7)));
+}
+
+void AddErrorCorrection(const uint8_t* data, int version, Level level, Workspace& ws) {
   const int l = static_cast<int>(level);
   const int blocks = tables::kBlocks[l][version];
   const int ecLen = tables::kEccPerBlock[l][version];
@@ -275,12 +295,11 @@ void AddErrorCorrection(const uint8_t* data, int version, Level level, uint8_t* 
   const int shortLen = dataLen / blocks;
   const int longBlocks = dataLen % blocks;  // the later blocks take one more
   const int shortBlocks = blocks - longBlocks;
-  uint8_t genLog[32];
-  Generator(ecLen, genLog);
+  FillProducts(ecLen, ws.rsProducts);
 
+  uint8_t* out = ws.codewords;
   const uint8_t* block = data;
   uint8_t ecc[32];
-  const int dataTotal = dataLen;
   for (int b = 0; b < blocks; ++b) {
     const int len = shortLen + (b >= shortBlocks ? 1 : 0);
     // Data codewords interleave column by column; the extra codeword of the
@@ -289,34 +308,58 @@ void AddErrorCorrection(const uint8_t* data, int version, Level level, uint8_t* 
       const int pos = i < shortLen ? i * blocks + b : shortLen * blocks + (b - shortBlocks);
       out[pos] = block[i];
     }
-    ReedSolomon(block, len, genLog, ecLen, ecc);
-    for (int i = 0; i < ecLen; ++i) out[dataTotal + i * blocks + b] = ecc[i];
+    ReedSolomon(block, len, ws.rsProducts, ecLen, ecc);
+    for (int i = 0; i < ecLen; ++i) out[dataLen + i * blocks + b] = ecc[i];
     block += len;
   }
 }
 
-// ---- Bit rows.
+// ---- Bit rows. NW, the words in use, is 1 up to side 64, 2 up to 128, else
+// 3; the scoring runs instantiated for each.
+
+#define QR_INLINE inline __attribute__((always_inline))
+
+QR_INLINE int Popcount(uint64_t x) { return __builtin_popcountll(x); }
+QR_INLINE int TrailingZeros(uint64_t x) { return __builtin_ctzll(x); }
 
 inline void SetBit(BitRow& r, int i) { r.w[i >> 6] |= uint64_t{1} << (i & 63); }
-inline bool GetBit(const BitRow& r, int i) { return (r.w[i >> 6] >> (i & 63)) & 1u; }
+QR_INLINE bool GetBit(const BitRow& r, int i) { return (r.w[i >> 6] >> (i & 63)) & 1u; }
 
-inline BitRow ShiftDown(const BitRow& x, int k) {  // bit i <- bit i+k, 1 <= k < 64
-  return {{(x.w[0] >> k) | (x.w[1] << (64 - k)), (x.w[1] >> k) | (x.w[2] << (64 - k)), x.w[2] >> k}};
+template <int NW>
+QR_INLINE BitRow ShiftDown(const BitRow& x, int k) {  // bit i <- bit i+k, 1 <= k < 64
+  BitRow r{};
+  for (int i = 0; i < NW; ++i) r.w[i] = (x.w[i] >> k) | (i + 1 < NW ? x.w[i + 1] << (64 - k) : 0);
+  return r;
 }
-inline BitRow ShiftUp1(const BitRow& x) {  // bit i <- bit i-1
-  return {{x.w[0] << 1, (x.w[1] << 1) | (x.w[0] >> 63), (x.w[2] << 1) | (x.w[1] >> 63)}};
+template <int NW>
+QR_INLINE BitRow ShiftUp1(const BitRow& x) {  // bit i <- bit i-1
+  BitRow r{};
+  for (int i = 0; i < NW; ++i) r.w[i] = (x.w[i] << 1) | (i > 0 ? x.w[i - 1] >> 63 : 0);
+  return r;
 }
-inline BitRow And(const BitRow& a, const BitRow& b) {
-  return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}};
+template <int NW>
+QR_INLINE BitRow And(const BitRow& a, const BitRow& b) {
+  BitRow r{};
+  for (int i = 0; i < NW; ++i) r.w[i] = a.w[i] & b.w[i];
+  return r;
 }
-inline BitRow AndNot(const BitRow& a, const BitRow& b) {
-  return {{a.w[0] & ~b.w[0], a.w[1] & ~b.w[1], a.w[2] & ~b.w[2]}};
+template <int NW>
+QR_INLINE BitRow AndNot(const BitRow& a, const BitRow& b) {
+  BitRow r{};
+  for (int i = 0; i < NW; ++i) r.w[i] = a.w[i] & ~b.w[i];
+  return r;
 }
-inline BitRow Xnor(const BitRow& a, const BitRow& b) {
-  return {{~(a.w[0] ^ b.w[0]), ~(a.w[1] ^ b.w[1]), ~(a.w[2] ^ b.w[2])}};
+template <int NW>
+QR_INLINE BitRow Xnor(const BitRow& a, const BitRow& b) {
+  BitRow r{};
+  for (int i = 0; i < NW; ++i) r.w[i] = ~(a.w[i] ^ b.w[i]);
+  return r;
 }
-inline int Pop(const BitRow& x) {
-  return __builtin_popcountll(x.w[0]) + __builtin_popcountll(x.w[1]) + __builtin_popcountll(x.w[2]);
+template <int NW>
+QR_INLINE int Pop(const BitRow& x) {
+  int n = 0;
+  for (int i = 0; i < NW; ++i) n += Popcount(x.w[i]);
+  return n;
 }
 
 BitRow LowBits(int n) {
@@ -329,26 +372,60 @@ BitRow LowBits(int n) {
 }
 
 // Number of set bits from bit p upwards without a gap, at most cap.
-inline int RunFrom(const BitRow& x, int p, int cap) {
-  int n = 0;
+template <int NW>
+QR_INLINE int RunFrom(const BitRow& x, int p, int cap) {
   int i = p >> 6;
   int off = p & 63;
-  while (i < kRowWords) {
-    const uint64_t inv = ~(x.w[i] >> off);
-    const int avail = 64 - off;
-    int t = inv ? __builtin_ctzll(inv) : 64;
-    if (t > avail) t = avail;
+  int n = 0;
+  for (;;) {
+    const uint64_t inv = ~(x.w[i] >> off);  // the bits shifted in count as gaps
+    const int t = inv ? TrailingZeros(inv) : 64;
     n += t;
-    if (t < avail || n >= cap) break;
-    ++i;
+    if (t < 64 - off || n >= cap || ++i >= NW) break;
     off = 0;
   }
   return n < cap ? n : cap;
 }
 
-inline void SetRange(BitRow& r, int p, int n) {
-  const BitRow m = AndNot(LowBits(p + n), LowBits(p));
-  for (int i = 0; i < kRowWords; ++i) r.w[i] |= m.w[i];
+template <int NW>
+QR_INLINE void SetRange(BitRow& r, int p, int n) {
+  const int i = p >> 6;
+  const int off = p & 63;
+  if (off + n <= 64) {
+    r.w[i] |= (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1) << off;
+    return;
+  }
+  r.w[i] |= ~uint64_t{0} << off;
+  int left = n - (64 - off);
+  for (int k = i + 1; k < NW && left > 0; ++k, left -= 64)
+    r.w[k] |= left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+}
+
+// In place: bit j of a[i] becomes bit i of a[j].
+void Transpose64(uint64_t a[64]) {
+  uint64_t m = 0x00000000FFFFFFFFull;
+  for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
+    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+      a[k] ^= t << j;
+      a[k | j] ^= t;
+    }
+  }
+}
+
+// Columns of a bit-row matrix.
+void Transpose(const BitRow* rows, int side, BitRow* cols) {
+  const int words = (side + 63) / 64;
+  for (int rb = 0; rb < words; ++rb)
+    for (int cb = 0; cb < words; ++cb) {
+      uint64_t a[64];
+      for (int i = 0; i < 64; ++i) {
+        const int r = 64 * rb + i;
+        a[i] = r < side ? rows[r].w[cb] : 0;
+      }
+      Transpose64(a);
+      for (int j = 0; j < 64 && 64 * cb + j < side; ++j) cols[64 * cb + j].w[rb] = a[j];
+    }
 }
 
 // ---- Mask patterns, periodic with period 12 in rows and in columns.
@@ -391,7 +468,7 @@ constexpr uint8_t kFunction = 2;
 struct Grid {
   uint8_t* m;
   int side;
-  void Set(int row, int col, bool dark) { m[row * side + col] = kFunction | (dark ? kDark : 0); }
+  void Set(int row, int col, bool dark) { m[row * kMatrixStride + col] = kFunction | (dark ? kDark : 0); }
 };
 
 void DrawFinder(Grid& g, int row, int col) {  // row, col of the centre
@@ -437,7 +514,7 @@ void FormatPositions(int side, int i, int* r1, int* c1, int* r2, int* c2) {
 void BuildMatrix(const uint8_t* codewords, int version, Workspace& ws) {
   const int side = 4 * version + 17;
   Grid g{ws.matrix, side};
-  std::memset(ws.matrix, 0, static_cast<size_t>(side) * side);
+  std::memset(ws.matrix, 0, static_cast<size_t>(side) * kMatrixStride);
 
   for (int i = 0; i < side; ++i) {
     g.Set(6, i, i % 2 == 0);
@@ -487,7 +564,7 @@ void BuildMatrix(const uint8_t* codewords, int version, Workspace& ws) {
     for (int vert = 0; vert < side; ++vert) {
       const int row = upward ? side - 1 - vert : vert;
       for (int j = 0; j < 2; ++j) {
-        uint8_t& cell = ws.matrix[row * side + right - j];
+        uint8_t& cell = ws.matrix[row * kMatrixStride + right - j];
         if (cell & kFunction) continue;
         if (bit < totalBits) {
           cell = (codewords[bit >> 3] >> (7 - (bit & 7))) & 1u;
@@ -497,42 +574,43 @@ void BuildMatrix(const uint8_t* codewords, int version, Workspace& ws) {
     }
   }
 
-  // Pack into rows and columns.
-  std::memset(ws.funcDarkRows, 0, sizeof(BitRow) * side);
-  std::memset(ws.dataAreaRows, 0, sizeof(BitRow) * side);
-  std::memset(ws.dataRows, 0, sizeof(BitRow) * side);
+  // Pack eight cells at a time into rows, then transpose into columns.
+  const BitRow valid = LowBits(side);
+  for (int r = 0; r < side; ++r) {
+    const uint8_t* line = ws.matrix + r * kMatrixStride;
+    BitRow dark{}, func{};
+    for (int c = 0; c < side; c += 8) {
+      uint64_t x;
+      std::memcpy(&x, line + c, 8);
+      // Gathers bit 0 of each byte: byte i lands in bit i.
+      constexpr uint64_t kLow = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
+      dark.w[c >> 6] |= (((x & kLow) * kGather) >> 56) << (c & 63);
+      func.w[c >> 6] |= ((((x >> 1) & kLow) * kGather) >> 56) << (c & 63);
+    }
+    for (int k = 0; k < kRowWords; ++k) {
+      ws.funcDarkRows[r].w[k] = dark.w[k] & func.w[k];
+      ws.dataAreaRows[r].w[k] = valid.w[k] & ~func.w[k];
+      ws.dataRows[r].w[k] = dark.w[k] & ~func.w[k];
+    }
+  }
   std::memset(ws.funcDarkCols, 0, sizeof(BitRow) * side);
   std::memset(ws.dataAreaCols, 0, sizeof(BitRow) * side);
   std::memset(ws.dataCols, 0, sizeof(BitRow) * side);
-  for (int r = 0; r < side; ++r) {
-    const uint8_t* line = ws.matrix + r * side;
-    for (int c = 0; c < side; ++c) {
-      const uint8_t v = line[c];
-      if (v & kFunction) {
-        if (v & kDark) {
-          SetBit(ws.funcDarkRows[r], c);
-          SetBit(ws.funcDarkCols[c], r);
-        }
-      } else {
-        SetBit(ws.dataAreaRows[r], c);
-        SetBit(ws.dataAreaCols[c], r);
-        if (v & kDark) {
-          SetBit(ws.dataRows[r], c);
-          SetBit(ws.dataCols[c], r);
-        }
-      }
-    }
-  }
+  Transpose(ws.funcDarkRows, side, ws.funcDarkCols);
+  Transpose(ws.dataAreaRows, side, ws.dataAreaCols);
+  Transpose(ws.dataRows, side, ws.dataCols);
 }
 
-void ApplyMask(int mask, Level level, int side, Workspace& ws) {
+template <int NW>
+void ApplyMaskWords(int mask, Level level, int side, Workspace& ws) {
   for (int i = 0; i < side; ++i) {
     const BitRow& pr = kMasks.row[mask][i % 12];
     const BitRow& pc = kMasks.col[mask][i % 12];
-    for (int k = 0; k < kRowWords; ++k) {
+    for (int k = 0; k < NW; ++k) {
       ws.rows[i].w[k] = ws.funcDarkRows[i].w[k] | (ws.dataRows[i].w[k] ^ (pr.w[k] & ws.dataAreaRows[i].w[k]));
       ws.cols[i].w[k] = ws.funcDarkCols[i].w[k] | (ws.dataCols[i].w[k] ^ (pc.w[k] & ws.dataAreaCols[i].w[k]));
     }
+    for (int k = NW; k < kRowWords; ++k) ws.rows[i].w[k] = ws.cols[i].w[k] = 0;
   }
   const uint32_t bits = FormatBits(level, mask);
   for (int i = 0; i < 15; ++i) {
@@ -546,60 +624,92 @@ void ApplyMask(int mask, Level level, int side, Workspace& ws) {
   }
 }
 
+void ApplyMask(int mask, Level level, int side, Workspace& ws) {
+  if (side <= 64) ApplyMaskWords<1>(mask, level, side, ws);
+  else if (side <= 128) ApplyMaskWords<2>(mask, level, side, ws);
+  else ApplyMaskWords<3>(mask, level, side, ws);
+}
+
 // ---- Scoring.
 
 // Runs of six or more modules of one colour, each adding its length - 2.
-inline int RunPenalty(const BitRow& x) {
-  const BitRow a = And(x, ShiftDown(x, 1));  // bit p: p..p+1 set
-  const BitRow b = And(a, ShiftDown(a, 2));  // p..p+3
-  const BitRow c = And(b, ShiftDown(a, 4));  // p..p+5
+template <int NW>
+QR_INLINE int RunPenalty(const BitRow& x) {
+  const BitRow a = And<NW>(x, ShiftDown<NW>(x, 1));  // bit p: p..p+1 set
+  const BitRow b = And<NW>(a, ShiftDown<NW>(a, 2));  // p..p+3
+  const BitRow c = And<NW>(b, ShiftDown<NW>(a, 4));  // p..p+5
   // Each run of length L has L-5 windows and one first window: (L-5) + 3.
-  return Pop(c) + 3 * Pop(AndNot(c, ShiftUp1(c)));
+  return Pop<NW>(c) + 3 * Pop<NW>(AndNot<NW>(c, ShiftUp1<NW>(c)));
 }
 
-int Score(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
+template <int NW>
+QR_INLINE int ScoreWords(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
   const BitRow valid = LowBits(side);
   int score = 0;
   int dark = 0;
   for (int i = 0; i < side; ++i) {
-    score += RunPenalty(rows[i]) + RunPenalty(AndNot(valid, rows[i]));
-    score += RunPenalty(cols[i]) + RunPenalty(AndNot(valid, cols[i]));
-    dark += Pop(rows[i]);
+    score += RunPenalty<NW>(rows[i]) + RunPenalty<NW>(AndNot<NW>(valid, rows[i]));
+    score += RunPenalty<NW>(cols[i]) + RunPenalty<NW>(AndNot<NW>(valid, cols[i]));
+    dark += Pop<NW>(rows[i]);
   }
 
   // Blocks: a start cell forms a block exactly when it and its right,
   // lower and lower-right neighbours share its colour and are not yet
-  // counted, so only those candidates need the row-by-row growth.
+  // counted, so only those candidates need the row-by-row growth. Cells
+  // right of a block in its first row are untouched by it, so the row's
+  // remaining candidates stay valid.
   std::memset(counted, 0, sizeof(BitRow) * side);
   const BitRow pairValid = LowBits(side - 1);
   for (int r = 0; r + 1 < side; ++r) {
     const BitRow& x0 = rows[r];
     const BitRow& x1 = rows[r + 1];
-    const BitRow free0 = AndNot(valid, counted[r]);
-    const BitRow free1 = AndNot(valid, counted[r + 1]);
-    BitRow cand = And(And(Xnor(x0, ShiftDown(x0, 1)), Xnor(x1, ShiftDown(x1, 1))), Xnor(x0, x1));
-    cand = And(cand, And(And(free0, ShiftDown(free0, 1)), And(free1, ShiftDown(free1, 1))));
-    cand = And(cand, pairValid);
-    for (int k = 0; k < kRowWords; ++k) {
-      while (cand.w[k]) {
-        const int p = 64 * k + __builtin_ctzll(cand.w[k]);
+    const BitRow free0 = AndNot<NW>(valid, counted[r]);
+    const BitRow free1 = AndNot<NW>(valid, counted[r + 1]);
+    BitRow cand = And<NW>(And<NW>(Xnor<NW>(x0, ShiftDown<NW>(x0, 1)), Xnor<NW>(x1, ShiftDown<NW>(x1, 1))),
+                          Xnor<NW>(x0, x1));
+    cand = And<NW>(cand, And<NW>(And<NW>(free0, ShiftDown<NW>(free0, 1)), And<NW>(free1, ShiftDown<NW>(free1, 1))));
+    cand = And<NW>(cand, pairValid);
+    int next = 0;  // first column right of this row's last block
+    for (int k = 0; k < NW; ++k) {
+      uint64_t bits = cand.w[k];
+      while (bits) {
+        const int p = 64 * k + TrailingZeros(bits);
+        bits &= bits - 1;
+        if (p < next) continue;
         const bool colour = GetBit(x0, p);
-        const BitRow same0 = colour ? And(x0, free0) : AndNot(free0, x0);
-        int w = RunFrom(same0, p, side);
+        const BitRow same0 = colour ? And<NW>(x0, free0) : AndNot<NW>(free0, x0);
+        int w = RunFrom<NW>(same0, p, side);
         int h = 1;
-        for (int rr = r + 1; rr < side; ++rr) {
-          const BitRow freeR = AndNot(valid, counted[rr]);
-          const BitRow same = colour ? And(rows[rr], freeR) : AndNot(freeR, rows[rr]);
-          const int run = RunFrom(same, p, w);
-          if (run < 2) break;
-          w = run;
-          ++h;
+        const int word = p >> 6;
+        const int off = p & 63;
+        if (off + w <= 64) {
+          // The usual case: the block stays inside one word. The width never
+          // grows, so the bits past the side cannot join.
+          const uint64_t flip = colour ? 0 : ~uint64_t{0};
+          for (int rr = r + 1; rr < side; ++rr) {
+            const uint64_t same = (rows[rr].w[word] ^ flip) & ~counted[rr].w[word];
+            const uint64_t gaps = ~(same >> off);
+            int run = gaps ? TrailingZeros(gaps) : 64;
+            if (run > w) run = w;
+            if (run < 2) break;
+            w = run;
+            ++h;
+          }
+          const uint64_t span = (w == 64 ? ~uint64_t{0} : (uint64_t{1} << w) - 1) << off;
+          for (int rr = r; rr < r + h; ++rr) counted[rr].w[word] |= span;
+        } else {
+          for (int rr = r + 1; rr < side; ++rr) {
+            const BitRow freeR = AndNot<NW>(valid, counted[rr]);
+            const BitRow same = colour ? And<NW>(rows[rr], freeR) : AndNot<NW>(freeR, rows[rr]);
+            const int run = RunFrom<NW>(same, p, w);
+            if (run < 2) break;
+            w = run;
+            ++h;
+          }
+          for (int rr = r; rr < r + h; ++rr) SetRange<NW>(counted[rr], p, w);
         }
         score += 3 * (w - 1) * (h - 1);
-        for (int rr = r; rr < r + h; ++rr) SetRange(counted[rr], p, w);
-        // Later candidates of this row overlapping the block are gone.
-        const BitRow rest = AndNot(cand, LowBits(p + w));
-        for (int q = k; q < kRowWords; ++q) cand.w[q] = rest.w[q];
+        next = p + w;
       }
     }
   }
@@ -608,6 +718,42 @@ int Score(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
   const int percent = dark * 100 / total;
   const int off = percent > 50 ? percent - 50 : 50 - percent;
   return score + 10 * (off / 5);
+}
+
+// The same code once more for processors with a popcount instruction, which
+// the plain build cannot assume.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+template <int NW>
+__attribute__((target("popcnt"))) int ScoreWithPopcount(const BitRow* rows, const BitRow* cols, int side,
+                                                        BitRow* counted) {
+  return ScoreWords<NW>(rows, cols, side, counted);
+}
+bool HasPopcount() {
+  static const bool has = __builtin_cpu_supports("popcnt");
+  return has;
+}
+#else
+template <int NW>
+int ScoreWithPopcount(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
+  return ScoreWords<NW>(rows, cols, side, counted);
+}
+bool HasPopcount() { return false; }
+#endif
+
+template <int NW>
+int ScorePlain(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
+  return ScoreWords<NW>(rows, cols, side, counted);
+}
+
+int Score(const BitRow* rows, const BitRow* cols, int side, BitRow* counted) {
+  if (HasPopcount()) {
+    if (side <= 64) return ScoreWithPopcount<1>(rows, cols, side, counted);
+    if (side <= 128) return ScoreWithPopcount<2>(rows, cols, side, counted);
+    return ScoreWithPopcount<3>(rows, cols, side, counted);
+  }
+  if (side <= 64) return ScorePlain<1>(rows, cols, side, counted);
+  if (side <= 128) return ScorePlain<2>(rows, cols, side, counted);
+  return ScorePlain<3>(rows, cols, side, counted);
 }
 
 }  // namespace
@@ -664,7 +810,7 @@ bool Encode(const uint8_t* data, size_t length, Level level, int forcedMask, Wor
 
   const int capacity = tables::DataCodewords(static_cast<int>(level), version);
   WriteDataCodewords(data, ws.segments, count, version, capacity, ws.data);
-  AddErrorCorrection(ws.data, version, level, ws.codewords);
+  AddErrorCorrection(ws.data, version, level, ws);
   BuildMatrix(ws.codewords, version, ws);
 
   const int side = 4 * version + 17;
@@ -692,9 +838,7 @@ bool Encode(const uint8_t* data, size_t length, Level level, int forcedMask, Wor
 int PenaltyScore(const Symbol& symbol, Workspace& ws) {
   const int side = symbol.side;
   std::memset(ws.cols, 0, sizeof(BitRow) * side);
-  for (int r = 0; r < side; ++r)
-    for (int c = 0; c < side; ++c)
-      if (symbol.Dark(r, c)) SetBit(ws.cols[c], r);
+  Transpose(symbol.rows, side, ws.cols);
   return Score(symbol.rows, ws.cols, side, ws.counted);
 }
 

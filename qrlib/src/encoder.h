@@ -28,6 +28,7 @@ constexpr int kMaxSide = 177;
 constexpr int kMaxDataCodewords = 2956;
 constexpr int kMaxCodewords = 3706;
 constexpr int kRowWords = 3;
+constexpr int kMatrixStride = 184;  // a row of the byte matrix, read 8 modules at a time
 
 // One row (or column) of modules; bit j is module j, set when dark.
 struct BitRow {
@@ -50,7 +51,8 @@ struct Workspace {
   Segment segments[kMaxInput];
   uint8_t data[kMaxDataCodewords];
   uint8_t codewords[kMaxCodewords];
-  uint8_t matrix[kMaxSide * kMaxSide];  // bit 0 dark, bit 1 function module
+  uint64_t rsProducts[256][4];                  // factor x generator coefficients
+  uint8_t matrix[kMaxSide * kMatrixStride];     // bit 0 dark, bit 1 function module
   BitRow funcDarkRows[kMaxSide], dataAreaRows[kMaxSide], dataRows[kMaxSide];
   BitRow funcDarkCols[kMaxSide], dataAreaCols[kMaxSide], dataCols[kMaxSide];
   BitRow rows[kMaxSide], cols[kMaxSide], counted[kMaxSide];

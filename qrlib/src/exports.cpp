@@ -24,8 +24,6 @@ struct EncoderState {
   Workspace workspace;
   Symbol symbol;
   uint8_t bitmap[kMaxBitmapSize];
-  uint8_t emf[kMaxEmfSize];
-  uint8_t wmf[kMaxWmfSize];
 };
 EncoderState g_encoder;
 
@@ -46,10 +44,7 @@ bool EncodeAndWrite(size_t length) {
   if (!platform::ReplaceFile(kBitmapName, s.bitmap, bmpSize)) return false;
   // The metafiles follow the bitmap; one that cannot be written keeps its
   // earlier content.
-  const size_t emfSize = BuildEnhancedMetafile(s.bitmap, bmpSize, platform::Screen(), s.emf, sizeof s.emf);
-  if (emfSize) platform::ReplaceFile("TempPdf.emf", s.emf, emfSize);
-  const size_t wmfSize = BuildWindowsMetafile(s.bitmap, bmpSize, s.wmf, sizeof s.wmf);
-  if (wmfSize) platform::ReplaceFile("TempPdf.wmf", s.wmf, wmfSize);
+  platform::WriteMetafiles(state::ReaderWindow(), s.bitmap, bmpSize);
   return true;
 }
 
@@ -60,6 +55,8 @@ using namespace deduvovu;
 
 extern "C" {
 
+// Windows has these in the automation run-time (oleaut32).
+#ifndef _WIN32
 DEDUVOVU_API BSTR SysAllocStringByteLen(const char* bytes, unsigned int length) {
   constexpr size_t kPrefix = 4;
   constexpr size_t kTerminator = 2;
@@ -84,6 +81,7 @@ DEDUVOVU_API unsigned int SysStringByteLen(BSTR text) {
 DEDUVOVU_API void SysFreeString(BSTR text) {
   if (text) std::free(reinterpret_cast<uint8_t*>(text) - 4);
 }
+#endif
 
 DEDUVOVU_API BSTR DEDUVOVU_CALL Deduvovu(const char* path) {
   std::memset(g_encoder.input, 0, sizeof g_encoder.input);

@@ -1,4 +1,5 @@
 #include "qrlib/src/platform.h"
+#include "qrlib/src/formats.h"
 
 #include <cerrno>
 #include <csignal>
@@ -79,9 +80,17 @@ void WriteWithoutBlocking(int fd, const void* data, size_t size) {
 
 }  // namespace
 
-ScreenFigures Screen() {
-  // A 1920 x 1080 screen at 96 dots per inch.
-  return ScreenFigures{1920, 1080, 508, 286};
+void WriteMetafiles(HWND window, const uint8_t* bitmap, size_t size) {
+  // No device context to ask: the figures of a 1920 x 1080 screen at 96 dots
+  // per inch. Written after the bitmap by the encoding calls, which never
+  // run at the same time.
+  static const ScreenFigures kScreen{1920, 1080, 508, 286};
+  static uint8_t emf[kMaxEmfSize];
+  static uint8_t wmf[kMaxWmfSize];
+  const size_t emfSize = BuildEnhancedMetafile(bitmap, size, kScreen, emf, sizeof emf);
+  if (emfSize) ReplaceFile("TempPdf.emf", emf, emfSize);
+  const size_t wmfSize = BuildWindowsMetafile(bitmap, size, wmf, sizeof wmf);
+  if (wmfSize) ReplaceFile("TempPdf.wmf", wmf, wmfSize);
 }
 
 void PostMessageTo(HWND window, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -95,14 +104,14 @@ void ShowWarning(const char* text) {
   std::fflush(stderr);
 }
 
-int OpenSerialPort(const char* name, long baudRate) {
+bool OpenSerialPort(const char* name, long baudRate, Port& port) {
   char path[300];
   DevicePath(name, path, sizeof path);
   speed_t speed;
-  if (!BaudConstant(baudRate, &speed)) return -1;
+  if (!BaudConstant(baudRate, &speed)) return false;
   // Non-blocking open so that a modem line without carrier cannot hang us.
   const int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return false;
   termios tio;
   bool ok = isatty(fd) && ioctl(fd, TIOCEXCL) == 0 && tcgetattr(fd, &tio) == 0;
   if (ok) {
@@ -119,20 +128,23 @@ int OpenSerialPort(const char* name, long baudRate) {
     const int flags = fcntl(fd, F_GETFL);
     ok = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
   }
+  ok = ok && pipe2(port.wake, O_CLOEXEC | O_NONBLOCK) == 0;
   if (!ok) {
     close(fd);
-    return -1;
+    return false;
   }
-  return fd;
+  port.fd = fd;
+  return true;
 }
 
-int ReadPortByte(int port, int wake, uint8_t* byte) {
-  pollfd p[2] = {{port, POLLIN, 0}, {wake, POLLIN, 0}};
+int ReadPortByte(Port& port, uint8_t* byte) {
+  const int wake = port.wake[0];
+  pollfd p[2] = {{port.fd, POLLIN, 0}, {wake, POLLIN, 0}};
   const int ready = poll(p, 2, kReadTimeoutMs);
   if (p[1].revents) return -1;
   if (ready <= 0) return 0;
   if (p[0].revents & POLLIN) {
-    const ssize_t got = read(port, byte, 1);
+    const ssize_t got = read(port.fd, byte, 1);
     if (got == 1) return 1;
   }
   if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -143,9 +155,36 @@ int ReadPortByte(int port, int wake, uint8_t* byte) {
   return 0;
 }
 
-void PurgePort(int port) { tcflush(port, TCIOFLUSH); }
+void InterruptPort(Port& port) {
+  const char one = 1;
+  (void)!write(port.wake[1], &one, 1);
+  tcflush(port.fd, TCIOFLUSH);
+}
 
-void ClosePort(int port) { close(port); }
+void ClosePort(Port& port) {
+  for (int* fd : {&port.fd, &port.wake[0], &port.wake[1]}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+bool StartThread(void (*body)(HWND), HWND window, Thread& thread) {
+  try {
+    thread = std::thread([body, window] {
+      // Signals are for the host's own threads; a pending read must not be
+      // cut short by one.
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      body(window);
+    });
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void JoinThread(Thread& thread) { thread.join(); }
 
 bool ReplaceFile(const char* path, const uint8_t* bytes, size_t size) {
   const size_t n = std::strlen(path);

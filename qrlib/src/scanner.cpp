@@ -1,14 +1,8 @@
 // The serial scanner reader: InitRead, CloseRead and the reader thread.
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <unistd.h>
 
 #include "qrlib/Deduvovu.h"
 #include "qrlib/src/bundle.h"
@@ -22,13 +16,11 @@ namespace {
 constexpr size_t kReceiveBuffer = 6144;
 
 struct Reader {
-  std::mutex control;  // serialises InitRead and CloseRead
+  platform::Mutex control;  // serialises InitRead and CloseRead
   bool running = false;
-  HWND window = nullptr;
-  int port = -1;
-  int wake[2] = {-1, -1};  // CloseRead writes to [1] so a pending read ends at once
+  platform::Port port;
   std::atomic<bool> stop{false};
-  std::thread thread;
+  platform::Thread thread;
   char directory[state::kPathBuffer] = "C:\\";
   uint8_t buffer[kReceiveBuffer];
 };
@@ -50,16 +42,10 @@ void Unpack(const uint8_t* message, size_t length) {
 }
 
 void ReadLoop(HWND window) {
-  // Signals are for the host's own threads; a pending read must not be cut
-  // short by one.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
-
   size_t length = 0;
   while (!g_reader.stop.load()) {
     uint8_t byte;
-    const int got = platform::ReadPortByte(g_reader.port, g_reader.wake[0], &byte);
+    const int got = platform::ReadPortByte(g_reader.port, &byte);
     if (got < 0) break;
     if (got > 0) {
       // A message longer than the buffer keeps its first bytes; the rest is
@@ -74,13 +60,6 @@ void ReadLoop(HWND window) {
   }
 }
 
-void CloseWake() {
-  for (int& fd : g_reader.wake) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-}
-
 }  // namespace
 }  // namespace deduvovu
 
@@ -90,7 +69,7 @@ extern "C" {
 
 DEDUVOVU_API int DEDUVOVU_CALL InitRead(HWND window, const char* directory) {
   Reader& r = g_reader;
-  std::lock_guard<std::mutex> lock(r.control);
+  std::lock_guard<platform::Mutex> lock(r.control);
   if (r.running) return 1;
   if (!state::CopyPath(r.directory, directory ? directory : "")) return 1;
 
@@ -98,48 +77,34 @@ DEDUVOVU_API int DEDUVOVU_CALL InitRead(HWND window, const char* directory) {
   const char* config = state::ConfigPath();
   const bool named = ReadProfileString(config, "SCAN", "Port", "COM1", port, sizeof port);
   const long baud = ReadProfileInt(config, "SCAN", "Baudrate", 9600);
-  r.port = named ? platform::OpenSerialPort(port, baud) : -1;
-  if (r.port < 0) {
+  if (!named || !platform::OpenSerialPort(port, baud, r.port)) {
     char text[state::kPathBuffer + 32];
     std::snprintf(text, sizeof text, "无法打开 %s ", port);
     platform::ShowWarning(text);
     return 1;
   }
-  if (pipe2(r.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    platform::ClosePort(r.port);
-    r.port = -1;
-    return 1;
-  }
   r.stop.store(false);
-  r.window = window;
-  try {
-    r.thread = std::thread(ReadLoop, window);
-  } catch (...) {
-    CloseWake();
+  if (!platform::StartThread(ReadLoop, window, r.thread)) {
     platform::ClosePort(r.port);
-    r.port = -1;
-    r.window = nullptr;
     return 1;
   }
+  state::SetReaderWindow(window);
   r.running = true;
   return 0;
 }
 
 DEDUVOVU_API int DEDUVOVU_CALL CloseRead(void) {
   Reader& r = g_reader;
-  std::lock_guard<std::mutex> lock(r.control);
+  std::lock_guard<platform::Mutex> lock(r.control);
   if (!r.running) return 1;
   r.stop.store(true);
-  const char one = 1;
-  (void)!write(r.wake[1], &one, 1);
-  platform::PurgePort(r.port);
-  // The wake-up ends a pending read at once, so the thread is gone within
-  // one loop turn; the port is closed only after it can no longer be read.
-  r.thread.join();
+  // The interruption ends a pending read at once, so the thread is gone
+  // within one loop turn; the port is closed only after it can no longer
+  // be read.
+  platform::InterruptPort(r.port);
+  platform::JoinThread(r.thread);
   platform::ClosePort(r.port);
-  r.port = -1;
-  CloseWake();
-  r.window = nullptr;
+  state::SetReaderWindow(nullptr);
   r.running = false;
   return 0;
 }

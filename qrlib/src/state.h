@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "qrlib/Deduvovu.h"
+
 namespace deduvovu::state {
 
 constexpr size_t kPathBuffer = 256;
@@ -16,5 +18,10 @@ bool SetConfigPath(const char* path);
 // Copies text into a 256-byte buffer; false (buffer unchanged) when it does
 // not fit with its terminator.
 bool CopyPath(char (&buffer)[kPathBuffer], const char* text);
+
+// The window handed to InitRead while a reader runs, null otherwise; the
+// metafiles are framed for its device context.
+HWND ReaderWindow();
+void SetReaderWindow(HWND window);
 
 }  // namespace deduvovu::state

@@ -123,9 +123,10 @@ TEST_P(EveryVersion, ReadsBackExactlyWithEveryMask) {
           << "version " << version << " mask " << mask << ": " << why;
       EXPECT_EQ("", Difference(data, ReadWithZxing(symbol))) << "ZXing, version " << version << " mask " << mask;
       // zbarimg runs as a process: each mask once per level, at spread versions.
-      if (version % 8 == mask)
+      if (version % 8 == mask) {
         EXPECT_EQ("", Difference(data, ReadWithZbar(symbol, dir.path())))
             << "zbarimg, version " << version << " mask " << mask;
+      }
     }
   }
 }
