@@ -57,9 +57,12 @@ void Sheet::resize(int columns, int rows)
         rowHeights_[r] = lastHeight;
 }
 
-void Sheet::ensure(int col, int row)
+bool Sheet::ensure(int col, int row)
 {
+    if (!withinLimits(col, row))
+        return false;
     resize(std::max(columnCount(), col + 1), std::max(rowCount(), row + 1));
+    return true;
 }
 
 void Sheet::setColumnWidths(const QVector<double> &widths)
@@ -117,7 +120,8 @@ bool Sheet::isCovered(int col, int row) const
 
 void Sheet::setGrid(const QRect &block, Line line)
 {
-    ensure(block.right(), block.bottom());
+    if (!ensure(block.right(), block.bottom()))
+        return;
     for (int r = block.top(); r <= block.bottom() + 1; ++r)
         for (int c = block.left(); c <= block.right(); ++c)
             setTopEdge(c, r, line);
@@ -128,7 +132,8 @@ void Sheet::setGrid(const QRect &block, Line line)
 
 void Sheet::setFrame(const QRect &block, Line line)
 {
-    ensure(block.right(), block.bottom());
+    if (!ensure(block.right(), block.bottom()))
+        return;
     for (int c = block.left(); c <= block.right(); ++c) {
         setTopEdge(c, block.top(), line);
         setTopEdge(c, block.bottom() + 1, line);
@@ -141,7 +146,7 @@ void Sheet::setFrame(const QRect &block, Line line)
 
 void Sheet::insertRows(int at, int count)
 {
-    if (count <= 0 || at < 0 || at > rowCount())
+    if (count <= 0 || at < 0 || at > rowCount() || rowCount() + count > kMaxRows)
         return;
     const int cols = columnCount();
     const int model = at - 1; // the row whose format the new rows take

@@ -67,8 +67,14 @@ public:
     int rowCount() const { return int(rowHeights_.size()); }
     bool contains(int col, int row) const { return col >= 0 && row >= 0 && col < columnCount() && row < rowCount(); }
 
-    // Grows the grid so that (col, row) exists; new cells take the default style.
-    void ensure(int col, int row);
+    // A sheet never grows beyond these, so a stray coordinate cannot exhaust memory.
+    static constexpr int kMaxColumns = 256;
+    static constexpr int kMaxRows = 65536;
+    static bool withinLimits(int col, int row) { return col >= 0 && row >= 0 && col < kMaxColumns && row < kMaxRows; }
+
+    // Grows the grid so that (col, row) exists; new cells take the default
+    // style. False (and nothing changes) beyond the limits.
+    bool ensure(int col, int row);
     void setColumnWidths(const QVector<double> &widths);
     void setRowHeights(const QVector<double> &heights);
     double columnWidth(int col) const { return columnWidths_.at(col); }

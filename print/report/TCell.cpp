@@ -230,9 +230,8 @@ void TCell::selectSheet(int index)
 void TCell::setCellText(int col, int row, const QString &text)
 {
     Sheet *s = current();
-    if (!s || col < 0 || row < 0)
+    if (!s || !s->ensure(col, row))
         return;
-    s->ensure(col, row);
     s->cell(col, row).text = text;
     view_->update();
 }
@@ -246,9 +245,8 @@ QString TCell::cellText(int col, int row) const
 bool TCell::insertPicture(int col, int row, const QString &file, int mode)
 {
     Sheet *s = current();
-    if (!s || col < 0 || row < 0)
+    if (!s || !s->ensure(col, row))
         return false;
-    s->ensure(col, row);
     Cell &cell = s->cell(col, row);
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);

@@ -67,7 +67,7 @@ std::optional<QRect> parseRange(const QString &s)
         return std::nullopt;
     const auto a = parseCell(parts.first());
     const auto b = parts.size() == 2 ? parseCell(parts.last()) : a;
-    if (!a || !b)
+    if (!a || !b || !Sheet::withinLimits(a->x(), a->y()) || !Sheet::withinLimits(b->x(), b->y()))
         return std::nullopt;
     return QRect(*a, *b).normalized();
 }
@@ -89,6 +89,8 @@ bool appendLengths(const QStringList &words, QVector<double> &out)
         }
         for (int i = 0; i < times; ++i)
             out << v;
+        if (out.size() > Sheet::kMaxRows)
+            return false;
     }
     return !out.isEmpty();
 }
@@ -236,6 +238,8 @@ private:
         if (cmd == u"columns" || cmd == u"rows") {
             QVector<double> lengths;
             if (!appendLengths(args, lengths))
+                return false;
+            if (cmd == u"columns" && lengths.size() > Sheet::kMaxColumns)
                 return false;
             if (cmd == u"columns")
                 s.setColumnWidths(lengths);

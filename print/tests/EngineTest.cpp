@@ -101,6 +101,17 @@ TEST_F(ReportControl, AbsentOrEmptyTemplateLeavesABlankSheetThatStillTakesText)
     EXPECT_EQ(printer->printed().size(), 2);
 }
 
+TEST_F(ReportControl, CoordinatesBeyondTheLimitsAreIgnored)
+{
+    TCell cell;
+    cell.setCellText(100000, 3, QStringLiteral("远"));
+    cell.setCellText(3, 10000000, QStringLiteral("远"));
+    cell.setCellText(-1, 3, QStringLiteral("负"));
+    EXPECT_EQ(cell.sheet(0)->columnCount(), 13);
+    EXPECT_EQ(cell.sheet(0)->rowCount(), 40);
+    EXPECT_EQ(cell.cellText(-1, 3), QString());
+}
+
 TEST_F(ReportControl, PicturesThatAreNoImagesAreNotPlaced)
 {
     TCell cell;

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"BadAlignment", "style 0,0 align=middle"},
                     BrokenLine{"OverlappingMerge", "merge 1,2:1,4"},
                     BrokenLine{"BadLineWeight", "grid 0,0:1,1 heavy"},
-                    BrokenLine{"BadPaper", "paper Q9"}),
+                    BrokenLine{"BadPaper", "paper Q9"},
+                    BrokenLine{"CellBeyondTheLimits", "text 300,0 \"x\""},
+                    BrokenLine{"TooManyColumns", "columns 1*300"}),
     [](const testing::TestParamInfo<BrokenLine> &info) { return std::string(info.param.name); });
 
 TEST(TemplateFormat, LinesBeforeAnySheetAreReported)
