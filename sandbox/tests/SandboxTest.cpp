@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace vpt::sandbox;
 
@@ -19,7 +21,8 @@ protected:
     void SetUp() override
     {
         folder_ = fs::temp_directory_path()
-            / ("sandbox-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("sandbox-test-" + std::to_string(getpid()) + "-"
+               + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         db_ = std::make_unique<SandboxDb>(folder_.string());
     }

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace vpt::doderi;
 using namespace vpt::task;
@@ -51,8 +53,8 @@ class TempDir {
 public:
     TempDir()
     {
-        path_ = fs::temp_directory_path() / ("doderi-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                                             + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        path_ = fs::temp_directory_path() / ("doderi-test-" + std::to_string(getpid()) + "-"
+                                             + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
