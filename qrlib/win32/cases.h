@@ -27,29 +27,34 @@ struct EncodingCase {
 };
 
 constexpr Content kNone{Content::None, nullptr, 0, 0};
+constexpr Content kMissing{Content::Missing, nullptr, 0, 0};
+constexpr Content Text(const char* text) { return {Content::Text, text, 0, 0}; }
+constexpr Content Random(size_t size, uint32_t seed) { return {Content::Random, nullptr, size, seed}; }
+// Lower-case letters and punctuation only: byte mode all the way.
+constexpr Content Outside(size_t size) { return {Content::Outside, nullptr, size, 0}; }
 
 // "车购税 2026 NO.12345678901234" in GBK: byte, numeric and alphanumeric runs.
 constexpr char kGbkText[] = "\xB3\xB5\xB9\xBA\xCB\xB0 2026 NO.12345678901234";
 
 constexpr EncodingCase kCases[] = {
-    {"alnum_l", Call::Deduvovu, "7", {{Content::Text, "ABC123"}, kNone, kNone}, true},
-    {"alnum_m", Call::Deduvovu, "15", {{Content::Text, "ABC123"}, kNone, kNone}, true},
-    {"alnum_q", Call::Deduvovu, "25", {{Content::Text, "ABC123"}, kNone, kNone}, true},
-    {"alnum_h", Call::Deduvovu, "30", {{Content::Text, "ABC123"}, kNone, kNone}, true},
-    {"gbk_default_level", Call::Deduvovu, nullptr, {{Content::Text, kGbkText}, kNone, kNone}, true},
-    {"random_1000_l", Call::Deduvovu, "7", {{Content::Random, nullptr, 1000, 1}, kNone, kNone}, true},
-    {"largest_l", Call::Deduvovu, "7", {{Content::Outside, nullptr, 2953}, kNone, kNone}, true},
-    {"too_large_l", Call::Deduvovu, "7", {{Content::Outside, nullptr, 2954}, kNone, kNone}, false},
-    {"missing_file", Call::Deduvovu, "15", {{Content::Missing}, kNone, kNone}, false},
+    {"alnum_l", Call::Deduvovu, "7", {Text("ABC123"), kNone, kNone}, true},
+    {"alnum_m", Call::Deduvovu, "15", {Text("ABC123"), kNone, kNone}, true},
+    {"alnum_q", Call::Deduvovu, "25", {Text("ABC123"), kNone, kNone}, true},
+    {"alnum_h", Call::Deduvovu, "30", {Text("ABC123"), kNone, kNone}, true},
+    {"gbk_default_level", Call::Deduvovu, nullptr, {Text(kGbkText), kNone, kNone}, true},
+    {"random_1000_l", Call::Deduvovu, "7", {Random(1000, 1), kNone, kNone}, true},
+    {"largest_l", Call::Deduvovu, "7", {Outside(2953), kNone, kNone}, true},
+    {"too_large_l", Call::Deduvovu, "7", {Outside(2954), kNone, kNone}, false},
+    {"missing_file", Call::Deduvovu, "15", {kMissing, kNone, kNone}, false},
     {"bundle_q",
      Call::MakeQrCode,
      "25",
-     {{Content::Text, "VIN LSVAU2180N2183294"}, {Content::Random, nullptr, 300, 2}, {Content::Random, nullptr, 40, 3}},
+     {Text("VIN LSVAU2180N2183294"), Random(300, 2), Random(40, 3)},
      true},
     {"bundle_without_image",
      Call::MakeQrCode,
      "30",
-     {{Content::Text, kGbkText}, kNone, {Content::Random, nullptr, 100, 4}},
+     {Text(kGbkText), kNone, Random(100, 4)},
      true},
     {"bundle_empty", Call::MakeQrCode, "15", {kNone, kNone, kNone}, false},
 };
@@ -72,7 +77,6 @@ inline std::string Bytes(const Content& c) {
       return out;
     }
     case Content::Outside: {
-      // Lower-case letters and punctuation: byte mode all the way.
       static const char kOutside[] = "abcdefghijklmnopqrstuvwxyz!#&()";
       std::string out(c.size, '\0');
       for (size_t i = 0; i < c.size; ++i) out[i] = kOutside[i % (sizeof kOutside - 1)];
