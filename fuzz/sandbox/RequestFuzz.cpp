@@ -16,13 +16,23 @@
 
 namespace {
 
+std::string &Folder()
+{
+    static std::string folder;
+    return folder;
+}
+
 vpt::sandbox::SandboxDb &Db()
 {
     static std::unique_ptr<vpt::sandbox::SandboxDb> db = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "fuzz-sandbox-XXXXXX").string();
-        if (!mkdtemp(folder.data()))
+        Folder() = (std::filesystem::temp_directory_path() / "fuzz-sandbox-XXXXXX").string();
+        if (!mkdtemp(Folder().data()))
             std::abort();
-        return std::make_unique<vpt::sandbox::SandboxDb>(folder);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
+        return std::make_unique<vpt::sandbox::SandboxDb>(Folder());
     }();
     return *db;
 }
