@@ -402,10 +402,26 @@ void TCell::relayout()
     view_->update();
 }
 
+QRect TCell::cellRectInView(int col, int row) const
+{
+    const Sheet *s = sheet(current_);
+    if (!s || !s->contains(col, row))
+        return {};
+    const QRect block = s->blockAt(col, row);
+    const auto pages = s->pageRows();
+    int page = 0;
+    for (int i = 0; i < pages.size(); ++i)
+        if (block.top() >= pages[i].first && block.top() <= pages[i].second)
+            page = i;
+    const QRectF mm = blockRectMm(*s, block.left(), block.top());
+    const double k = view_->pxPerMm();
+    const QPointF o = view_->pageOrigin(page);
+    return QRectF(o.x() + mm.x() * k, o.y() + mm.y() * k, mm.width() * k, mm.height() * k).toRect();
+}
+
 void TCell::editCell(int col, int row)
 {
-    Sheet *s = current();
-    if (!s)
+    if (!current())
         return;
     if (!editor_) {
         editor_ = new QLineEdit(view_);
@@ -416,17 +432,9 @@ void TCell::editCell(int col, int row)
             setCellText(at.x(), at.y(), editor_->text());
         });
     }
-    const QRectF mm = blockRectMm(*s, col, row);
-    const auto pages = s->pageRows();
-    int page = 0;
-    for (int i = 0; i < pages.size(); ++i)
-        if (row >= pages[i].first && row <= pages[i].second)
-            page = i;
-    const double k = view_->pxPerMm();
-    const QPointF o = view_->pageOrigin(page);
-    editor_->setGeometry(QRectF(o.x() + mm.x() * k, o.y() + mm.y() * k, mm.width() * k, mm.height() * k).toRect());
+    editor_->setGeometry(cellRectInView(col, row));
     editor_->setProperty("cell", QPoint(col, row));
-    editor_->setText(s->cell(col, row).text);
+    editor_->setText(cellText(col, row));
     editor_->show();
     editor_->setFocus();
 }

@@ -78,6 +78,9 @@ public:
     bool allowSizeCell() const { return allowSizeCell_; }
 
     const vpt::report::Sheet *sheet(int index) const;
+    // Where a cell's block is drawn, in the coordinates of the page view
+    // (the child named "cellPages"); empty for a cell that does not exist.
+    QRect cellRectInView(int col, int row) const;
     // Renders one page of the current sheet as the printer would, at dpi.
     QImage renderPage(int page, double dpi) const;
 

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,36 @@ TEST_F(ReportControl, PrintsEachSheetWithTextsInTheirCells)
     const auto late = second.find(QStringLiteral("第二页"));
     ASSERT_EQ(late.size(), 1);
     EXPECT_EQ(late[0].page, 1);
+}
+
+TEST_F(ReportControl, DoubleClickEditsACellOnlyWhenTheGridIsNotReadOnly)
+{
+    const QString path = write(QStringLiteral("edit.cll"), QStringLiteral(
+        "sheet \"一\"\nfont 宋体 10\ncolumns 30 40 40\nrows 10*3\nmerge 1,1:2,1\n").toUtf8());
+    TCell cell;
+    ASSERT_EQ(cell.openTemplate(path), 1);
+    cell.resize(900, 700);
+    cell.show();
+    auto *pages = cell.findChild<QWidget *>(QStringLiteral("cellPages"));
+    ASSERT_NE(pages, nullptr);
+    // A point in the right half of the merged block edits its top-left cell.
+    const QPoint inBlock = cell.cellRectInView(2, 1).center();
+
+    cell.setGridReadOnly(true);
+    QTest::mouseDClick(pages, Qt::LeftButton, {}, inBlock);
+    EXPECT_EQ(cell.findChild<QLineEdit *>(QStringLiteral("cellEditor")), nullptr);
+
+    cell.setGridReadOnly(false);
+    QTest::mouseDClick(pages, Qt::LeftButton, {}, inBlock);
+    auto *editor = cell.findChild<QLineEdit *>(QStringLiteral("cellEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("HT-77"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cell.cellText(1, 1), QStringLiteral("HT-77"));
+    EXPECT_EQ(cell.cellText(2, 1), QString());
+    EXPECT_FALSE(editor->isVisible());
 }
 
 TEST_F(ReportControl, PreviewGoesThroughTheService)
