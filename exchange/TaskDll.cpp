@@ -1,6 +1,7 @@
 #include "exchange/TaskDll.h"
 
 #include "exchange/Gbk.h"
+#include "store/util/Log.h"
 
 #include <QFileInfo>
 
@@ -68,8 +69,15 @@ void TBaseDll::LoadModule()
 #else
     module_ = dlopen(QFile::encodeName(path_).constData(), RTLD_NOW | RTLD_LOCAL);
 #endif
-    if (module_)
+    if (module_) {
         BindEntryPoints(module_);
+        return;
+    }
+#ifdef _WIN32
+    WriteLog(QStringLiteral("The task component %1 could not be loaded (error %2)").arg(path_).arg(GetLastError()));
+#else
+    WriteLog(QStringLiteral("The task component %1 could not be loaded: %2").arg(path_, QString::fromLocal8Bit(dlerror())));
+#endif
 }
 
 void *TBaseDll::ResolveExport(ModuleHandle module, const char *name)

@@ -7,6 +7,7 @@
 #include "exchange/TaskPackage.h"
 #include "exchange/core/TaskProtocol.h"
 #include "exchange/tests/fakes/FakeTask.h"
+#include "store/util/Log.h"
 #include "store/util/TextFile.h"
 
 #include <QDir>
@@ -467,6 +468,20 @@ TEST_F(MissingEntryPoints, MissingComponentFailsWithTheSendFailureText)
     step.subject = QStringLiteral("N");
     EXPECT_FALSE(RunServiceStep(step, [](const QString &) { return true; }));
     EXPECT_EQ(DialogTrace(*dialogs_), QStringLiteral("wait:办税大厅信息下载中，请稍候|hide|info:数据发送失败，请联系服务商。"));
+}
+
+TEST_F(MissingEntryPoints, FileThatIsNotALibraryLeavesTheSlotsEmptyAndIsLogged)
+{
+    ASSERT_TRUE(WriteTextFile(appDir() + QStringLiteral("Broken.so"), QStringLiteral("not a library")));
+    VO3Dezo &task = VO3Dezo::ReplaceInstance(appDir() + QStringLiteral("Broken.so"));
+    EXPECT_EQ(task.module(), nullptr);
+    EXPECT_FALSE(task.hasEntryPoint(TBaseTaskDll::EntryPoint::DataTransmit));
+    QString error, response;
+    ServiceCallArgs args;
+    args.serviceCode = QStringLiteral("CG01");
+    EXPECT_FALSE(CallService(args, error, response));
+    EXPECT_EQ(error, QStringLiteral("数据发送失败，请联系服务商。"));
+    EXPECT_TRUE(ReadFileText(LogFilePath()).contains(QStringLiteral("Broken.so could not be loaded")));
 }
 
 TEST_F(MissingEntryPoints, PartialComponentBindsWhatItHasAndRefusesTheRest)
