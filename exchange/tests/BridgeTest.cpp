@@ -415,6 +415,13 @@ TEST_F(BridgeTest, ExtensionFlagSelectsTheExEntryPoint)
     task.TBaseTaskDll::ExportData(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("p"), 0, 0, data, params);
     EXPECT_EQ(script_->calls[2].entry, "DataExport");
     EXPECT_EQ(script_->calls[2].dataIn, ToGbk(QStringLiteral("导出数据")).toStdString());
+
+    // Export and import carry the session parameters but never log in.
+    params.clear();
+    task.ImportData(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("p"), 0, 0, data, params);
+    ASSERT_EQ(script_->calls.size(), 4u);
+    EXPECT_EQ(script_->calls[3].entry, "DataImport");
+    EXPECT_EQ(GetParam(ParamsOf(3), QStringLiteral("tranSeq")).size(), 32);
 }
 
 TEST_F(BridgeTest, ParametersComeBackFromABlockOfTheComponent)
