@@ -38,6 +38,23 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
     });
+    // The simulated scan of a payment QR code: opening the code's address in
+    // a browser (GET) or posting to it pays the ticket.
+    auto pay = [this](const httplib::Request &req, httplib::Response &res) {
+        std::string message;
+        bool paid = false;
+        {
+            std::lock_guard<std::mutex> guard(db_.lock());
+            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_};
+            paid = SimulatePayment(context, req.matches[1], message);
+        }
+        res.status = paid ? 200 : 404;
+        res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>税款缴纳</title></head><body><p>"
+                            + message + "</p></body></html>",
+                        "text/html; charset=UTF-8");
+    };
+    server_->Get("/simulate/pay/([0-9]{1,32})", pay);
+    server_->Post("/simulate/pay/([0-9]{1,32})", pay);
     server_->Post(std::string(task::wire::kServicePath) + "([A-Za-z0-9._-]+)",
                   [this](const httplib::Request &req, httplib::Response &res) {
         Answer answer;
@@ -49,7 +66,8 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
             answer = Answer::Refuse("BADREQUEST", message);
         } else {
             std::lock_guard<std::mutex> guard(db_.lock());
-            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_};
+            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_,
+                                   "http://" + req.get_header_value("Host")};
             answer = Dispatch(request, context);
         }
         res.set_content(answer.ToXml(), "application/xml; charset=UTF-8");

@@ -18,6 +18,7 @@ struct ServiceContext {
     int64_t now;                  // seconds since the epoch
     int64_t sessionTtl;           // idle seconds after which a session is forgotten
     std::mt19937_64 &random;
+    std::string baseUrl = "http://127.0.0.1";   // how clients reach this server (payment QR codes)
 };
 
 using ServiceHandler = Answer (*)(const ServiceRequest &, ServiceContext &);
@@ -41,5 +42,28 @@ bool SessionValid(ServiceContext &context, const std::string &sessionId);
 // The handlers.
 Answer HandleLogin(const ServiceRequest &request, ServiceContext &context);
 Answer HandleCg01(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg02(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg03(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg04(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg05(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg06(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg12(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg14(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg18(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg19(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg28(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg29(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg30(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg31(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg32(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg33(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg34(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg35(const ServiceRequest &request, ServiceContext &context);
+Answer HandleCg36(const ServiceRequest &request, ServiceContext &context);
+Answer HandleTy06(const ServiceRequest &request, ServiceContext &context);
+
+// The simulated scan of a payment QR code: pays the ticket. Runs in one
+// transaction like a service; the text says what happened.
+bool SimulatePayment(ServiceContext &context, const std::string &ticket, std::string &message);
 
 } // namespace vpt::sandbox

@@ -1,6 +1,8 @@
 #include "sandbox/Service.h"
+#include "sandbox/domain/Ledger.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace vpt::sandbox {
 
@@ -9,27 +11,62 @@ const std::vector<ServiceEntry> &ServiceTable()
     static const std::vector<ServiceEntry> table = {
         {"login", "服务器登录", HandleLogin},
         {"CG01", "办税大厅信息下载", HandleCg01},
-        {"CG02", "作废税票", nullptr},
-        {"CG03", "减免备案", nullptr},
-        {"CG04", "作废申报", nullptr},
-        {"CG05", "申报信息下载", nullptr},
-        {"CG06", "车辆购置税申报", nullptr},
-        {"CG12", "代理人信息下载", nullptr},
-        {"CG14", "车辆信息获取", nullptr},
-        {"CG18", "已缴税信息下载", nullptr},
-        {"CG19", "缴款凭证打印信息下载", nullptr},
-        {"CG28", "身份验证", nullptr},
-        {"CG29", "自然人注册", nullptr},
-        {"CG30", "计税", nullptr},
-        {"CG31", "扣款请求", nullptr},
-        {"CG32", "未缴税信息下载", nullptr},
-        {"CG33", "完税信息查询", nullptr},
-        {"CG34", "完税证明保存", nullptr},
-        {"CG35", "完税证明作废", nullptr},
-        {"CG36", "扣款请求", nullptr},
-        {"CGS.TY06", "经销商信息下载", nullptr},
+        {"CG02", "作废税票", HandleCg02},
+        {"CG03", "减免备案", HandleCg03},
+        {"CG04", "作废申报", HandleCg04},
+        {"CG05", "申报信息下载", HandleCg05},
+        {"CG06", "车辆购置税申报", HandleCg06},
+        {"CG12", "代理人信息下载", HandleCg12},
+        {"CG14", "车辆信息获取", HandleCg14},
+        {"CG18", "已缴税信息下载", HandleCg18},
+        {"CG19", "缴款凭证打印信息下载", HandleCg19},
+        {"CG28", "身份验证", HandleCg28},
+        {"CG29", "自然人注册", HandleCg29},
+        {"CG30", "计税", HandleCg30},
+        {"CG31", "扣款请求", HandleCg31},
+        {"CG32", "未缴税信息下载", HandleCg32},
+        {"CG33", "完税信息查询", HandleCg33},
+        {"CG34", "完税证明保存", HandleCg34},
+        {"CG35", "完税证明作废", HandleCg35},
+        {"CG36", "扣款请求", HandleCg36},
+        {"CGS.TY06", "经销商信息下载", HandleTy06},
     };
     return table;
+}
+
+namespace {
+
+// A service's changes land together or not at all: a refusal half-way or a
+// failed statement leaves the state as it was.
+Answer RunInTransaction(ServiceContext &context, const std::function<Answer()> &work)
+{
+    context.db.script("BEGIN IMMEDIATE;");
+    try {
+        Answer answer = work();
+        context.db.script(answer.code == "0" ? "COMMIT;" : "ROLLBACK;");
+        return answer;
+    } catch (...) {
+        context.db.script("ROLLBACK;");
+        throw;
+    }
+}
+
+} // namespace
+
+bool SimulatePayment(ServiceContext &context, const std::string &ticket, std::string &message)
+{
+    bool paid = false;
+    try {
+        RunInTransaction(context, [&] {
+            paid = SettlePayment(context.db, ticket, Today(context), message);
+            return paid ? Answer{} : Answer::Refuse("PAY", message);
+        });
+    } catch (const DbError &error) {
+        std::fprintf(stderr, "taxsandbox: pay %s: %s\n", ticket.c_str(), error.what());
+        message = "税务服务器内部错误，请稍后重试。";
+        return false;
+    }
+    return paid;
 }
 
 Answer Dispatch(const ServiceRequest &request, ServiceContext &context)
@@ -47,7 +84,7 @@ Answer Dispatch(const ServiceRequest &request, ServiceContext &context)
         if (!entry->handler)
             return Answer::Refuse("NOTSERVED", "税务服务沙箱暂不提供" + std::string(entry->purpose) + "服务（"
                                                    + request.service + "）。");
-        return entry->handler(request, context);
+        return RunInTransaction(context, [&] { return entry->handler(request, context); });
     } catch (const DbError &error) {
         std::fprintf(stderr, "taxsandbox: %s: %s\n", request.service.c_str(), error.what());
         return Answer::Refuse("ERROR", "税务服务器内部错误，请稍后重试。");

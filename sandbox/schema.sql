@@ -1,4 +1,5 @@
--- The sandbox's state. Created on first start in the data folder.
+-- The sandbox's state: one domain model that every service reads and
+-- changes. Created on first start in the data folder.
 CREATE TABLE IF NOT EXISTS meta (
   key   TEXT PRIMARY KEY,
   value TEXT NOT NULL
@@ -13,7 +14,8 @@ CREATE TABLE IF NOT EXISTS halls (
   lxdh     TEXT NOT NULL,
   province TEXT NOT NULL
 );
--- Car dealers and their authorisation codes for filing on the buyer's behalf.
+-- Car dealers: their authorisation code for registering as a dealer account
+-- and the full-process flag.
 CREATE TABLE IF NOT EXISTS dealers (
   nsrsbh   TEXT PRIMARY KEY,
   nsrmc    TEXT NOT NULL,
@@ -22,7 +24,19 @@ CREATE TABLE IF NOT EXISTS dealers (
   qlcbz    TEXT NOT NULL DEFAULT 'N',
   province TEXT NOT NULL,
   dz       TEXT NOT NULL,
-  lxdh     TEXT NOT NULL
+  lxdh     TEXT NOT NULL,
+  yzbm     TEXT NOT NULL DEFAULT ''
+);
+-- Enterprises registered with the tax authority that buy vehicles.
+CREATE TABLE IF NOT EXISTS enterprises (
+  nsrsbh  TEXT PRIMARY KEY,
+  nsrmc   TEXT NOT NULL,
+  djxh    TEXT NOT NULL,
+  lxdh    TEXT NOT NULL,
+  dz      TEXT NOT NULL,
+  yzbm    TEXT NOT NULL,
+  hydm    TEXT NOT NULL,
+  djzclx  TEXT NOT NULL
 );
 -- Filing agents working for a dealer.
 CREATE TABLE IF NOT EXISTS agents (
@@ -34,32 +48,130 @@ CREATE TABLE IF NOT EXISTS agents (
   lxdh          TEXT NOT NULL,
   mrdl          TEXT NOT NULL DEFAULT 'N'
 );
--- Natural persons registered with the tax authority.
+-- Natural persons registered with the tax authority; their taxpayer number
+-- is their ID number.
 CREATE TABLE IF NOT EXISTS persons (
   sfzjhm  TEXT PRIMARY KEY,
   sfzjlx  TEXT NOT NULL,
   xm      TEXT NOT NULL,
-  lxdh    TEXT NOT NULL,
-  dz      TEXT NOT NULL,
-  djxh    TEXT NOT NULL
+  lxdh    TEXT NOT NULL DEFAULT '',
+  dz      TEXT NOT NULL DEFAULT '',
+  djxh    TEXT NOT NULL UNIQUE,
+  gj_dm   TEXT NOT NULL DEFAULT '156',
+  csrq    TEXT NOT NULL DEFAULT '',
+  xb      TEXT NOT NULL DEFAULT '',
+  yzbm    TEXT NOT NULL DEFAULT ''
 );
--- Vehicles by identification code, with the data of their conformity certificate.
+-- Vehicles by identification code, with the data of their conformity
+-- certificate. cdsx: 1 domestic, 2 imported; xnyqclx: new-energy type or
+-- empty; mszg: the statutory exemption condition the vehicle qualifies for.
 CREATE TABLE IF NOT EXISTS vehicles (
-  clsbdm    TEXT PRIMARY KEY CHECK (length(clsbdm) = 17),
-  hgzbh     TEXT NOT NULL,
-  clpp      TEXT NOT NULL,
-  clxh      TEXT NOT NULL,
-  cllx      TEXT NOT NULL,
-  clzzqymc  TEXT NOT NULL,
-  fdjh      TEXT NOT NULL,
-  rlzl      TEXT NOT NULL,
-  pl        TEXT NOT NULL,
-  gl        TEXT NOT NULL,
-  edzk      TEXT NOT NULL,
-  ccrq      TEXT NOT NULL,
-  xnybz     TEXT NOT NULL DEFAULT 'N',
-  zdjg      TEXT NOT NULL
+  clsbdm     TEXT PRIMARY KEY CHECK (length(clsbdm) = 17),
+  hgzbh      TEXT NOT NULL,
+  clxlh      TEXT NOT NULL,
+  clpp       TEXT NOT NULL,
+  clxh       TEXT NOT NULL,
+  cllb       TEXT NOT NULL,
+  cllx       TEXT NOT NULL,
+  clzzqymc   TEXT NOT NULL,
+  fdjh       TEXT NOT NULL,
+  rlzl       TEXT NOT NULL,
+  pl         TEXT NOT NULL,
+  cldw       TEXT NOT NULL,
+  zws        TEXT NOT NULL,
+  zypz       TEXT NOT NULL,
+  ccrq       TEXT NOT NULL,
+  cdsx       TEXT NOT NULL,
+  xnyqclx    TEXT NOT NULL DEFAULT '',
+  passenger  TEXT NOT NULL DEFAULT 'N',
+  mszg       TEXT NOT NULL DEFAULT '',
+  zdjsjg     TEXT NOT NULL
 );
+-- Exemption records (减免备案): Y confirmed, ING under review, N refused.
+CREATE TABLE IF NOT EXISTS exemptions (
+  clsbdm  TEXT PRIMARY KEY REFERENCES vehicles(clsbdm),
+  mjstj   TEXT NOT NULL,
+  status  TEXT NOT NULL CHECK (status IN ('Y', 'ING', 'N'))
+);
+-- The last calculation per vehicle and filer; a filing must match it.
+CREATE TABLE IF NOT EXISTS calculations (
+  clsbdm   TEXT NOT NULL,
+  filer    TEXT NOT NULL,
+  buyer    TEXT NOT NULL,
+  jsjg     TEXT NOT NULL,
+  ynse     TEXT NOT NULL,
+  msjse    TEXT NOT NULL,
+  ybtse    TEXT NOT NULL,
+  znj      TEXT NOT NULL,
+  yjjhj    TEXT NOT NULL,
+  deadline TEXT NOT NULL,
+  jsrq     TEXT NOT NULL,
+  PRIMARY KEY (clsbdm, filer)
+);
+-- Declarations. kind: 0100 new car, 0202 exempt, 0203 refund. document: the
+-- filed clgzssb group as the server keeps it (sent back by CG05).
+CREATE TABLE IF NOT EXISTS declarations (
+  id        INTEGER PRIMARY KEY AUTOINCREMENT,
+  clsbdm    TEXT NOT NULL REFERENCES vehicles(clsbdm),
+  kind      TEXT NOT NULL,
+  status    TEXT NOT NULL CHECK (status IN ('filed', 'voided')),
+  filer     TEXT NOT NULL,
+  buyer     TEXT NOT NULL,
+  buyer_djxh TEXT NOT NULL,
+  buyer_nsrmc TEXT NOT NULL,
+  gzdsx     TEXT NOT NULL,
+  sbrq      TEXT NOT NULL,
+  jsjg      TEXT NOT NULL,
+  ynse      TEXT NOT NULL,
+  msjse     TEXT NOT NULL,
+  ybtse     TEXT NOT NULL,
+  znj       TEXT NOT NULL,
+  yjjhj     TEXT NOT NULL,
+  deadline  TEXT NOT NULL,
+  zsjgdm    TEXT NOT NULL,
+  document  TEXT NOT NULL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS one_filed_declaration
+  ON declarations(clsbdm, kind) WHERE status = 'filed';
+-- Tax due from a filed declaration. sphm: the ticket of a pending payment;
+-- status unpaid, paid or voided (the declaration was voided).
+CREATE TABLE IF NOT EXISTS tax_due (
+  id             INTEGER PRIMARY KEY AUTOINCREMENT,
+  declaration_id INTEGER NOT NULL UNIQUE REFERENCES declarations(id),
+  nsrsbh         TEXT NOT NULL,
+  djxh           TEXT NOT NULL,
+  nsrmc          TEXT NOT NULL,
+  clsbdm         TEXT NOT NULL,
+  filer          TEXT NOT NULL,
+  kkse           TEXT NOT NULL,
+  deadline       TEXT NOT NULL,
+  sssq           TEXT NOT NULL,
+  zsjgdm         TEXT NOT NULL,
+  sphm           TEXT NOT NULL DEFAULT '',
+  sqjkrq         TEXT NOT NULL DEFAULT '',
+  status         TEXT NOT NULL CHECK (status IN ('unpaid', 'paid', 'voided')),
+  paid_on        TEXT NOT NULL DEFAULT '',
+  dzsphm         TEXT NOT NULL DEFAULT ''
+);
+-- Payment tickets: a QR payment waits (pending) until the scan pays it.
+CREATE TABLE IF NOT EXISTS payments (
+  dzsphm     TEXT PRIMARY KEY,
+  tax_due_id INTEGER NOT NULL REFERENCES tax_due(id),
+  way        TEXT NOT NULL CHECK (way IN ('qr', 'deduction')),
+  status     TEXT NOT NULL CHECK (status IN ('pending', 'paid', 'voided')),
+  created_on TEXT NOT NULL,
+  paid_on    TEXT NOT NULL DEFAULT ''
+);
+-- Tax-payment certificates by number.
+CREATE TABLE IF NOT EXISTS certificates (
+  wszmhm     TEXT PRIMARY KEY,
+  tax_due_id INTEGER NOT NULL REFERENCES tax_due(id),
+  clsbdm     TEXT NOT NULL,
+  status     TEXT NOT NULL CHECK (status IN ('issued', 'voided')),
+  ffrq       TEXT NOT NULL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS one_issued_certificate
+  ON certificates(clsbdm) WHERE status = 'issued';
 -- Server sessions; a restart forgets them, as a real server would.
 CREATE TABLE IF NOT EXISTS sessions (
   session_id   TEXT PRIMARY KEY,

@@ -1,5 +1,4 @@
-#include "sandbox/SandboxDb.h"
-#include "sandbox/Service.h"
+#include "SandboxFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,54 +12,6 @@ namespace fs = std::filesystem;
 using namespace vpt::sandbox;
 
 namespace {
-
-constexpr char kDealer[] = "911101057000000011";   // seeded, province 11
-
-class SandboxTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path()
-            / ("sandbox-test-" + std::to_string(getpid()) + "-"
-               + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        db_ = std::make_unique<SandboxDb>(folder_.string());
-    }
-    void TearDown() override
-    {
-        db_.reset();
-        fs::remove_all(folder_);
-    }
-
-    Answer Call(const std::string &service, const std::string &params, const std::string &file = {})
-    {
-        RawRequest raw;
-        raw.service = service;
-        raw.params = params;
-        if (!file.empty())
-            raw.files.push_back({"request.xml", file});
-        ServiceRequest request;
-        std::string message;
-        EXPECT_TRUE(ReadServiceRequest(raw, request, message)) << message;
-        ServiceContext context{*db_, now_, 3600, random_};
-        return Dispatch(request, context);
-    }
-
-    std::string Login(const std::string &nsrsbh)
-    {
-        Answer answer = Call("login", "", "<taxML> <nsrsbh>" + nsrsbh + "</nsrsbh> <cert></cert></taxML>");
-        EXPECT_EQ(answer.code, "0") << answer.message;
-        if (answer.files.empty())
-            return {};
-        auto doc = vpt::xml::Parse(answer.files.front().content);
-        return doc ? doc->childText("sessionId") : std::string();
-    }
-
-    fs::path folder_;
-    std::unique_ptr<SandboxDb> db_;
-    int64_t now_ = 1'700'000'000;
-    std::mt19937_64 random_{42};
-};
 
 bool ValidVin(const std::string &vin)
 {
@@ -87,23 +38,45 @@ bool ValidVin(const std::string &vin)
     return vin[8] == (check == 10 ? 'X' : char('0' + check));
 }
 
-TEST_F(SandboxTest, SeedCoversSeveralProvincesAndValidVehicles)
+TEST_F(SandboxTest, SeedCoversEveryPath)
 {
     std::set<std::string> provinces;
     for (Row &hall : db_->query("SELECT province FROM halls"))
         provinces.insert(hall["province"]);
-    EXPECT_GE(provinces.size(), 3u);
+    EXPECT_GE(provinces.size(), 5u);
 
     auto vehicles = db_->query("SELECT clsbdm, hgzbh FROM vehicles");
-    ASSERT_GE(vehicles.size(), 5u);
+    EXPECT_GE(vehicles.size(), 200u);
     for (Row &vehicle : vehicles) {
         EXPECT_TRUE(ValidVin(vehicle["clsbdm"])) << vehicle["clsbdm"];
         EXPECT_FALSE(vehicle["hgzbh"].empty());
     }
-    for (Row &dealer : db_->query("SELECT sqm FROM dealers"))
-        EXPECT_FALSE(dealer["sqm"].empty());
-    EXPECT_FALSE(db_->query("SELECT 1 FROM persons").empty());
-    EXPECT_FALSE(db_->query("SELECT 1 FROM agents").empty());
+    auto count = [&](const char *where) {
+        return std::stoi(db_->query(std::string("SELECT count(*) AS n FROM vehicles WHERE ") + where).front()["n"]);
+    };
+    EXPECT_GE(count("cdsx = '2'"), 20);                      // imported
+    EXPECT_GE(count("cdsx = '1' AND xnyqclx <> ''"), 20);    // domestic new-energy
+    EXPECT_GE(count("cdsx = '2' AND xnyqclx <> ''"), 10);    // imported new-energy
+    EXPECT_GE(count("mszg <> ''"), 20);                      // statutory exemptions
+    EXPECT_GE(count("cllb = '4'"), 5);                       // motorcycles
+    for (const char *status : {"Y", "ING"})
+        EXPECT_FALSE(db_->query("SELECT 1 FROM exemptions WHERE status = ?1", {status}).empty()) << status;
+    // Every seeded vehicle without an exemption record that qualifies for one
+    // can still get it (CG03).
+    EXPECT_GE(count("mszg <> '' AND clsbdm NOT IN (SELECT clsbdm FROM exemptions)"), 1);
+
+    auto dealers = db_->query("SELECT sqm, qlcbz FROM dealers");
+    EXPECT_GE(dealers.size(), 20u);
+    std::set<std::string> flags;
+    for (Row &dealer : dealers) {
+        EXPECT_EQ(dealer["sqm"].size(), 8u);   // the registration window takes at most 8 characters
+        flags.insert(dealer["qlcbz"]);
+    }
+    EXPECT_EQ(flags, (std::set<std::string>{"N", "Y"}));
+    EXPECT_GE(db_->query("SELECT 1 FROM persons").size(), 50u);
+    EXPECT_GE(db_->query("SELECT 1 FROM enterprises").size(), 5u);
+    EXPECT_TRUE(db_->query("SELECT dealer_nsrsbh FROM dealers d LEFT JOIN agents a ON a.dealer_nsrsbh = d.nsrsbh "
+                           "WHERE a.id IS NULL").empty());
 }
 
 TEST_F(SandboxTest, ReopeningKeepsDataButForgetsSessions)
@@ -173,7 +146,7 @@ TEST_P(SandboxRefusal, RefusesWithMessage)
 INSTANTIATE_TEST_SUITE_P(Sandbox, SandboxRefusal, testing::Values(
     RefusalCase{"NoSession", "CG01", false, 0, "SESSION", "会话已失效"},
     RefusalCase{"ExpiredSession", "CG01", true, 3601, "SESSION", "会话已失效"},
-    RefusalCase{"NotServedYet", "CG14", true, 0, "NOTSERVED", "CG14"},
+    RefusalCase{"MalformedRequest", "CG14", true, 0, "BADREQUEST", "CG14"},
     RefusalCase{"UnknownCode", "CG99", true, 0, "UNKNOWN", "CG99"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });
 

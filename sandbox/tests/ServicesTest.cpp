@@ -1,0 +1,260 @@
+// The services against one state: a filing needs a matching calculation and
+// creates the tax due; payment, vouchers and certificates follow from it;
+// voids undo it. Called straight through the service table.
+#include "SandboxFixture.h"
+
+#include "sandbox/domain/Ledger.h"
+
+#include <set>
+
+namespace {
+
+constexpr char kBuyer[] = "110105198001010016";   // 张伟, registered
+constexpr char kFuelCar[] = "K33";
+
+class ServicesTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        params_ = "sessionId=" + Login(kDealer);
+        vin_ = db_->query("SELECT clsbdm FROM vehicles WHERE cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = ?1 LIMIT 1",
+                          {kFuelCar})
+                   .at(0)["clsbdm"];
+    }
+
+    static std::string Group(const std::string &vin, const std::string &price, const std::string &sums)
+    {
+        return std::string("<nsrxxForm><djxh>20111010500000011</djxh><nsrsbh>") + kBuyer
+            + "</nsrsbh><nsrmc>张伟</nsrmc></nsrxxForm><clgzssbxxForm><clsbdh>" + vin
+            + "</clsbdh><clgzdsxDm>1</clgzdsxDm><clgzsmjstjDm></clgzsmjstjDm><clgzssblxDm>1</clgzssblxDm></clgzssbxxForm>"
+            + sums + "<fpcjGrid><fpcjGridlb><fpkjrq>2026-01-05</fpkjrq><jdcxstyfpjg>" + price
+            + "</jdcxstyfpjg></fpcjGridlb></fpcjGrid>";
+    }
+
+    Answer Calculate(const std::string &vin, const std::string &price)
+    {
+        return Call("CG30", params_, "<taxML>" + Group(vin, price, "") + "<jsrq>2026-01-20</jsrq></taxML>");
+    }
+
+    Answer File(const std::string &vin, const std::string &price, const std::string &ynse, const std::string &yjjhj)
+    {
+        return Call("CG06", params_,
+                    "<taxML><clgzssbywbw><body><clgzssb>"
+                        + Group(vin, price, "<clgzssbhzxxForm><ynse>" + ynse + "</ynse><yjjhj>" + yjjhj + "</yjjhj></clgzssbhzxxForm>")
+                        + "</clgzssb></body></clgzssbywbw><SBCgsSaveAffixVO><zsjgDm>11101050000</zsjgDm></SBCgsSaveAffixVO></taxML>");
+    }
+
+    static vpt::xml::Node Doc(const Answer &answer)
+    {
+        EXPECT_EQ(answer.code, "0") << answer.message;
+        if (answer.files.empty())
+            return {};
+        return vpt::xml::Parse(answer.files.front().content).value_or(vpt::xml::Node{});
+    }
+
+    static std::string Text(const vpt::xml::Node &node, std::initializer_list<const char *> path)
+    {
+        const vpt::xml::Node *at = &node;
+        for (const char *step : path) {
+            at = at->child(step);
+            if (!at)
+                return "<missing " + std::string(step) + ">";
+        }
+        return at->text;
+    }
+
+    // Files `vin_` for 100,000.00: 10,000.00 due.
+    void FileTheCar()
+    {
+        ASSERT_EQ(Text(Doc(Calculate(vin_, "100000.00")), {"SBClgzsJsResVO", "SBCgsJsResVO", "yjjhj"}), "10000.00");
+        ASSERT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10000.00")), {"SBFK", "FKDM"}), "0");
+    }
+
+    vpt::xml::Node Unpaid() { return Doc(Call("CG32", params_, "<TaxML><request><gcrsbh></gcrsbh><clsbh></clsbh><jkrqq></jkrqq><jkrqz></jkrqz></request></TaxML>")); }
+    vpt::xml::Node Paid() { return Doc(Call("CG18", params_, "<TaxML><request><gcrsbh></gcrsbh><clsbh></clsbh><jkrqq></jkrqq><jkrqz></jkrqz></request></TaxML>")); }
+
+    std::string params_;
+    std::string vin_;
+};
+
+TEST_F(ServicesTest, FilingNeedsTheCalculationItRepeats)
+{
+    EXPECT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10000.00")), {"SBFK", "FKDM"}), "1");
+    Doc(Calculate(vin_, "100000.00"));
+    const auto changed = Doc(File(vin_, "100000.00", "9000.00", "9000.00"));
+    EXPECT_EQ(Text(changed, {"SBFK", "FKDM"}), "1");
+    EXPECT_EQ(Text(changed, {"SBFK", "FKXX"}), "申报数据与计税结果不一致，请重新【计税】后再申报。");
+    EXPECT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10000.00")), {"SBFK", "FKDM"}), "0");
+    Doc(Calculate(vin_, "100000.00"));
+    EXPECT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10000.00")), {"SBFK", "FKDM"}), "2");
+    EXPECT_EQ(db_->query("SELECT * FROM declarations WHERE clsbdm = ?1", {vin_}).size(), 1u);
+    const auto lookup = Doc(Call("CG14", params_, "<taxML><request><clsbh>" + vin_ + "</clsbh><jslx>01</jslx></request></taxML>"));
+    EXPECT_EQ(Text(lookup, {"SBCgsClsbdhJkResVO", "reCode"}), "101");
+}
+
+TEST_F(ServicesTest, QrPaymentMakesTheTaxPaidAndTheVehicleCertifiable)
+{
+    FileTheCar();
+    const auto unpaid = Unpaid();
+    ASSERT_EQ(unpaid.children.size(), 1u);
+    const auto &record = unpaid.children.front();
+    EXPECT_EQ(record.childText("KKSE"), "10000.00");
+    EXPECT_EQ(record.childText("SPHM"), "");
+    EXPECT_EQ(Text(Doc(Call("CG33", params_, "<taxML><clsbdh>" + vin_ + "</clsbdh></taxML>")), {"SBCgsWszmffResVO", "reCode"}), "2");
+
+    const auto request = Doc(Call("CG31", params_,
+                                  "<CG31Request><djxh>" + record.childText("GCRDJXH") + "</djxh><nsrsbh>" + kBuyer
+                                      + "</nsrsbh><je>10000.00</je><zsxh>" + record.childText("ZSXH")
+                                      + "</zsxh></CG31Request>"));
+    ASSERT_EQ(request.childText("sfcg"), "Y");
+    const std::string ticket = Text(request, {"kkxx", "dzsphm"});
+    EXPECT_EQ(Text(request, {"kkxx", "qrcodeinfo"}).substr(0, 4), "/9j/");   // Base64 of a JPEG's FF D8 FF
+    EXPECT_EQ(Unpaid().children.front().childText("SPHM"), ticket);
+    EXPECT_TRUE(Paid().children.empty());
+
+    std::string message;
+    ServiceContext context{*db_, now_, 3600, random_};
+    ASSERT_TRUE(SimulatePayment(context, ticket, message)) << message;
+    EXPECT_TRUE(Unpaid().children.empty());
+    const auto paid = Paid();
+    ASSERT_EQ(paid.children.size(), 1u);
+    EXPECT_EQ(paid.children.front().childText("DZSPHM"), ticket);
+    const auto voucher = Doc(Call("CG19", params_, "<CG19REQUEST><DJXH>" + record.childText("GCRDJXH") + "</DJXH><NSRSBH>"
+                                                       + kBuyer + "</NSRSBH><DZSPHM>" + ticket + "</DZSPHM></CG19REQUEST>"));
+    ASSERT_EQ(voucher.child("SPXXS")->children.size(), 1u);
+    EXPECT_EQ(voucher.child("SPXXS")->children.front().childText("SJJE"), "10000.00");
+
+    const auto query = Doc(Call("CG33", params_, "<taxML><clsbdh>" + vin_ + "</clsbdh></taxML>"));
+    EXPECT_EQ(Text(query, {"SBCgsWszmffResVO", "reCode"}), "1");
+    EXPECT_EQ(Text(query, {"SBCgsWszmffResVO", "SbCgsSbbxblsbJHVO", "cgssbzt"}), "0");
+    const auto *offered = query.child("SBCgsWszmffResVO")->child("wszmhmSelGrid");
+    ASSERT_EQ(offered->children.size(), 3u);
+    const std::string number = offered->children[1].childText("code");
+    auto save = [&](const std::string &wspzhm) {
+        return Doc(Call("CG34", params_, "<taxML><sbcgswszmvo><clsbdh>" + vin_ + "</clsbdh><wspzhm>" + wspzhm
+                                             + "</wspzhm></sbcgswszmvo></taxML>"));
+    };
+    EXPECT_EQ(Text(save("999"), {"SBCgsWszmffSaveResVO", "saveBz"}), "0");
+    const auto saved = save(number);
+    EXPECT_EQ(Text(saved, {"SBCgsWszmffSaveResVO", "saveBz"}), "1");
+    EXPECT_EQ(Text(saved, {"SBCgsWszmffSaveResVO", "ewtmc"}).substr(0, 4), "iVBO");   // PNG signature
+    EXPECT_EQ(Text(save(number), {"SBCgsWszmffSaveResVO", "saveBz"}), "0");
+    const auto issued = Doc(Call("CG33", params_, "<taxML><clsbdh>" + vin_ + "</clsbdh></taxML>"));
+    EXPECT_EQ(Text(issued, {"SBCgsWszmffResVO", "SbCgsSbbxblsbJHVO", "cgssbzt"}), "9");
+    EXPECT_EQ(Text(issued, {"SBCgsWszmffResVO", "SbCgsSbbxblsbJHVO", "wszmhm"}), number);
+
+    auto voidIt = [&] {
+        return Doc(Call("CG35", params_, "<taxML><SBCgsWszmCXVO><clsbdh>" + vin_ + "</clsbdh><wszmhm>" + number
+                                             + "</wszmhm></SBCgsWszmCXVO></taxML>"))
+            .childText("reCode");
+    };
+    EXPECT_EQ(voidIt(), "Y");
+    EXPECT_EQ(voidIt(), "N");
+    const auto again = Doc(Call("CG33", params_, "<taxML><clsbdh>" + vin_ + "</clsbdh></taxML>"));
+    EXPECT_EQ(Text(again, {"SBCgsWszmffResVO", "SbCgsSbbxblsbJHVO", "cgssbzt"}), "0");
+    for (const auto &offer : again.child("SBCgsWszmffResVO")->child("wszmhmSelGrid")->children)
+        EXPECT_NE(offer.childText("code"), number);
+}
+
+TEST_F(ServicesTest, VoidedTicketLeavesTheTaxDueWithoutTicketAndPaidTicketsStay)
+{
+    FileTheCar();
+    const auto record = Unpaid().children.front();
+    const std::string body = "<CG31Request><djxh>" + record.childText("GCRDJXH") + "</djxh><nsrsbh>" + kBuyer
+        + "</nsrsbh><je>10000.00</je><zsxh>" + record.childText("ZSXH") + "</zsxh></CG31Request>";
+    const std::string ticket = Text(Doc(Call("CG31", params_, body)), {"kkxx", "dzsphm"});
+    const std::string voidBody = "<SZJS02Request><djxh>" + record.childText("GCRDJXH") + "</djxh><dzsphm>" + ticket + "</dzsphm></SZJS02Request>";
+    EXPECT_EQ(Doc(Call("CG02", params_, voidBody)).childText("sfcg"), "Y");
+    EXPECT_EQ(Unpaid().children.front().childText("SPHM"), "");
+    std::string message;
+    ServiceContext context{*db_, now_, 3600, random_};
+    EXPECT_FALSE(SimulatePayment(context, ticket, message));
+
+    const std::string second = Text(Doc(Call("CG31", params_, body)), {"kkxx", "dzsphm"});
+    EXPECT_NE(second, ticket);
+    ASSERT_TRUE(SimulatePayment(context, second, message));
+    const std::string paidVoid = "<SZJS02Request><djxh>" + record.childText("GCRDJXH") + "</djxh><dzsphm>" + second + "</dzsphm></SZJS02Request>";
+    EXPECT_EQ(Doc(Call("CG02", params_, paidVoid)).childText("sfcg"), "N");
+    EXPECT_EQ(Doc(Call("CG31", params_, body)).childText("sfcg"), "N");
+    EXPECT_EQ(Paid().children.size(), 1u);
+}
+
+TEST_F(ServicesTest, VoidingAnUnpaidFilingFreesTheVehicle)
+{
+    FileTheCar();
+    const std::string body = std::string("<taxML><request><jxssbh></jxssbh><jxsdjxh></jxsdjxh><gcrsbh>") + kBuyer
+        + "</gcrsbh><gcrdjxh></gcrdjxh><cjh>" + vin_ + "</cjh></request></taxML>";
+    EXPECT_EQ(Call("CG04", params_, body).code, "0");
+    EXPECT_TRUE(Unpaid().children.empty());
+    EXPECT_EQ(Call("CG04", params_, body).code, "NOTFOUND");
+    FileTheCar();   // declared again after the void
+    EXPECT_EQ(Unpaid().children.size(), 1u);
+}
+
+TEST_F(ServicesTest, DeductionPaysAtOnce)
+{
+    FileTheCar();
+    const auto record = Unpaid().children.front();
+    const std::string body = "<KKXX><DJXH>" + record.childText("GCRDJXH") + "</DJXH><NSRSBH>" + kBuyer
+        + "</NSRSBH><KKS><KK><JE>10000.00</JE><ZSXH>" + record.childText("ZSXH") + "</ZSXH></KK></KKS></KKXX>";
+    const auto result = Doc(Call("CG36", params_, body));
+    EXPECT_EQ(Text(result, {"KKFK", "FKDM"}), "0");
+    EXPECT_EQ(Text(result, {"KKFK", "KKQK", "ZT"}), "0");
+    EXPECT_EQ(Paid().children.size(), 1u);
+    EXPECT_EQ(Text(Doc(Call("CG36", params_, body)), {"KKFK", "FKDM"}), "1");
+}
+
+struct BuyerCase {
+    const char *label;
+    const char *sfzjlx;
+    const char *id;
+    const char *name;
+    const char *djzt;
+};
+
+class BuyerVerification : public ServicesTest, public testing::WithParamInterface<BuyerCase> {};
+
+TEST_P(BuyerVerification, AnswersRegistrationState)
+{
+    const BuyerCase &c = GetParam();
+    const auto doc = Doc(Call("CG28", params_,
+                              std::string("<taxML><Request><nsrsbh>") + c.id + "</nsrsbh><nsrmc>" + c.name + "</nsrmc><sfzjlx>"
+                                  + c.sfzjlx + "</sfzjlx><sfzjhm>" + c.id + "</sfzjhm></Request></taxML>"));
+    EXPECT_EQ(Text(doc, {"response", "fkxx", "djzt"}), c.djzt);
+    ASSERT_NE(doc.child("response"), nullptr);
+    const auto *nsrxx = doc.child("response")->child("nsrxx");
+    ASSERT_NE(nsrxx, nullptr);
+    EXPECT_EQ(nsrxx->childText("djxh").empty(), std::string(c.djzt) != "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, BuyerVerification, testing::Values(
+    BuyerCase{"RegisteredPerson", "201", "110105198001010016", "张伟", "0"},
+    BuyerCase{"RegisteredDealer", "101", "911101057000000011", "北京远航汽车销售有限公司", "0"},
+    BuyerCase{"WrongName", "201", "110105198001010016", "李四", "1"},
+    BuyerCase{"UnregisteredPerson", "201", "11010519491231002X", "王五", "2"},
+    BuyerCase{"UnknownEnterprise", "101", "91350100M000100Y43", "某公司", "1"}),
+    [](const testing::TestParamInfo<BuyerCase> &info) { return std::string(info.param.label); });
+
+// Whatever arrives, every service answers: a file or a refusal, never a crash
+// or a half-written state.
+TEST_F(ServicesTest, EveryServiceSurvivesMalformedBodies)
+{
+    const std::vector<std::string> bodies = {
+        "<taxML/>", "<x><request><clsbh>" + std::string(5000, 'A') + "</clsbh></request></x>",
+        "<taxML><request><clsbh>'; DROP TABLE vehicles; --</clsbh><jslx>01</jslx></request></taxML>",
+        "<CG31Request><je>-1</je><zsxh>1 OR 1=1</zsxh></CG31Request>", "<KKXX><KKS><KK><JE>abc</JE></KK></KKS></KKXX>"};
+    const auto before = db_->query("SELECT count(*) AS n FROM vehicles").front()["n"];
+    for (const ServiceEntry &entry : ServiceTable()) {
+        if (entry.code == "login")
+            continue;
+        for (const std::string &body : bodies) {
+            Answer answer = Call(std::string(entry.code), params_, body);
+            EXPECT_TRUE(answer.code == "0" || !answer.message.empty()) << entry.code << " " << body;
+        }
+    }
+    EXPECT_EQ(db_->query("SELECT count(*) AS n FROM vehicles").front()["n"], before);
+    EXPECT_TRUE(db_->query("SELECT * FROM declarations").empty());
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The tax by the law in force, on whole fen: cases from the published rules
+// and the edges where rounding, caps and deadlines change the answer.
+#include "sandbox/domain/TaxRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace vpt::sandbox;
+
+namespace {
+
+CivilDate D(const char *text) { return *CivilDate::Parse(text); }
+
+TEST(Money, ParsesAndFormatsTwoDecimalAmounts)
+{
+    EXPECT_EQ(ParseFen("1234.56"), Fen{123456});
+    EXPECT_EQ(ParseFen(" 1234.5 "), Fen{123450});
+    EXPECT_EQ(ParseFen("-3.1"), Fen{-310});
+    EXPECT_EQ(ParseFen(".5"), Fen{50});
+    for (const char *bad : {"", "1.234", "12a", "1.2.3", "-", ".", "99999999999999999999"})
+        EXPECT_EQ(ParseFen(bad), std::nullopt) << bad;
+    EXPECT_EQ(ParseFenOrZero(""), Fen{0});
+    EXPECT_EQ(FormatFen(123456), "1234.56");
+    EXPECT_EQ(FormatFen(-5), "-0.05");
+    EXPECT_EQ(FormatFen(0), "0.00");
+}
+
+TEST(Money, RoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(MulDivHalfUp(5, 1, 10), 1);      // 0.5 fen
+    EXPECT_EQ(MulDivHalfUp(4, 1, 10), 0);
+    EXPECT_EQ(MulDivHalfUp(-5, 1, 10), -1);
+    EXPECT_EQ(MulDivHalfUp(123455, 10, 100), 12346);
+}
+
+TEST(CivilDateTest, ParsesOnlyRealDaysAndCountsAcrossMonths)
+{
+    EXPECT_FALSE(CivilDate::Parse("2026-02-29").has_value());
+    EXPECT_FALSE(CivilDate::Parse("2026-2-1").has_value());
+    EXPECT_TRUE(CivilDate::Parse("2028-02-29").has_value());
+    EXPECT_EQ(D("2026-01-31").plusDays(1).text(), "2026-02-01");
+    EXPECT_EQ(D("2026-03-06").weekday(), 5);
+    EXPECT_EQ(D("2026-02-10").monthEnd().text(), "2026-02-28");
+    // 2026-12-31 16:00 UTC is already the next day in Beijing.
+    EXPECT_EQ(CivilDate::FromEpochSeconds(1798732800).text(), "2027-01-01");
+}
+
+struct TaxCase {
+    const char *label;
+    bool imported;
+    const char *price;        // domestic invoice price without VAT, or dutiable value
+    const char *duty;
+    const char *consumption;
+    const char *newEnergy;    // "", "car", "other"
+    bool exempt;
+    const char *invoiceDate;
+    const char *filingDate;
+    const char *tax, *relief, *lateFee, *total, *deadline;
+};
+
+class TaxByLaw : public testing::TestWithParam<TaxCase> {};
+
+TEST_P(TaxByLaw, ComputesEveryFigure)
+{
+    const TaxCase &c = GetParam();
+    TaxInput in;
+    in.imported = c.imported;
+    (c.imported ? in.dutiableValue : in.invoicePrice) = *ParseFen(c.price);
+    in.customsDuty = *ParseFenOrZero(c.duty);
+    in.consumptionTax = *ParseFenOrZero(c.consumption);
+    in.newEnergy = *c.newEnergy != '\0';
+    in.passengerCar = std::string(c.newEnergy) != "other";
+    in.statutoryExempt = c.exempt;
+    in.invoiceDate = D(c.invoiceDate);
+    in.filingDate = D(c.filingDate);
+    const TaxResult r = ComputeTax(in);
+    EXPECT_EQ(FormatFen(r.tax), c.tax);
+    EXPECT_EQ(FormatFen(r.relief), c.relief);
+    EXPECT_EQ(FormatFen(r.lateFee), c.lateFee);
+    EXPECT_EQ(FormatFen(r.total), c.total);
+    EXPECT_EQ(r.deadline.text(), c.deadline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tax, TaxByLaw, testing::Values(
+    TaxCase{"DomesticOnTime", false, "100000.00", "", "", "", false, "2026-01-05", "2026-03-06",
+            "10000.00", "0.00", "0.00", "10000.00", "2026-03-06"},
+    // 14 days late on 20,000.00 of tax: 140.00 (0.05 % a day).
+    TaxCase{"FourteenDaysLate", false, "200000.00", "", "", "", false, "2026-01-05", "2026-03-20",
+            "20000.00", "0.00", "140.00", "20140.00", "2026-03-06"},
+    TaxCase{"TaxRoundsHalfUp", false, "123456.75", "", "", "", false, "2026-04-01", "2026-04-02",
+            "12345.68", "0.00", "0.00", "12345.68", "2026-06-01"},
+    TaxCase{"ImportAddsDutyAndConsumptionTax", true, "300000.00", "45000.00", "38333.33", "", false, "2026-06-01",
+            "2026-06-01", "38333.33", "0.00", "0.00", "38333.33", "2026-07-31"},
+    TaxCase{"NewEnergy2026HalvedBelowCap", false, "200000.00", "", "", "car", false, "2026-02-01", "2026-02-01",
+            "20000.00", "10000.00", "0.00", "10000.00", "2026-04-02"},
+    TaxCase{"NewEnergy2026CappedAt15000", false, "400000.00", "", "", "car", false, "2026-02-01", "2026-02-01",
+            "40000.00", "15000.00", "0.00", "25000.00", "2026-04-02"},
+    TaxCase{"NewEnergyNonPassengerUncapped", false, "400000.00", "", "", "other", false, "2026-02-01", "2026-02-01",
+            "40000.00", "20000.00", "0.00", "20000.00", "2026-04-02"},
+    TaxCase{"NewEnergy2025ExemptUpTo30000", false, "400000.00", "", "", "car", false, "2025-12-31", "2026-01-05",
+            "40000.00", "30000.00", "0.00", "10000.00", "2026-03-02"},
+    TaxCase{"NewEnergy2028NoRelief", false, "200000.00", "", "", "car", false, "2028-01-03", "2028-01-03",
+            "20000.00", "0.00", "0.00", "20000.00", "2028-03-03"},
+    TaxCase{"StatutoryExemptionOwesNothingEvenLate", false, "900000.00", "", "", "", true, "2026-01-05", "2026-06-01",
+            "90000.00", "90000.00", "0.00", "0.00", "2026-03-06"},
+    // 2026-03-04 + 60 days is Sunday 2026-05-03: moved to Monday.
+    TaxCase{"DeadlineOnWeekendMovesToMonday", false, "100000.00", "", "", "", false, "2026-03-04", "2026-05-04",
+            "10000.00", "0.00", "0.00", "10000.00", "2026-05-04"}),
+    [](const testing::TestParamInfo<TaxCase> &info) { return std::string(info.param.label); });
+
+TEST(Refund, LosesTenPercentForEachFullYear)
+{
+    EXPECT_EQ(RefundAmount(2000000, D("2025-03-10"), D("2026-03-09")), 2000000);
+    EXPECT_EQ(RefundAmount(2000000, D("2025-03-10"), D("2026-03-10")), 1800000);
+    EXPECT_EQ(RefundAmount(2000000, D("2015-03-10"), D("2026-03-10")), 0);
+}
+
+} // namespace
