@@ -242,3 +242,29 @@ TEST_F(DeclarationFormWindow, AbsentTemplateStillShowsTheDeclaration)
 }
 
 } // namespace
+
+#include <ZXing/ReadBarcode.h>
+
+namespace {
+
+// The code must survive its placement on the form: read it from the page as
+// a 300 dpi print of the form would show it.
+TEST_F(DeclarationFormWindow, CodeOnThePrintedPageReadsBack)
+{
+    Tfrm_Report w;
+    w.setRecord(twoDCode(QStringLiteral("1")));
+    w.set2DCode(true);
+    w.show();
+    const QImage page = w.findChild<TCell *>(QStringLiteral("cell"))->renderPage(0, 300)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                                int(page.bytesPerLine()));
+    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::PDF417));
+    ASSERT_TRUE(result.isValid());
+    const auto &bytes = result.bytes();
+    TWssbxx printed = twoDCode(QStringLiteral("1"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())),
+              vpt::declarationCodeBytes(printed, vpt::DdUtil()));
+}
+
+} // namespace
