@@ -147,6 +147,20 @@ TEST_F(Certificate, WithoutPrinterTellsWhyAndLeavesTheImageFile)
     EXPECT_FALSE(dialogs->waitShown());
 }
 
+TEST_F(Certificate, RefusedPageIsReportedAndTheWaitWindowGoes)
+{
+    // A "printer" whose output cannot be created: a folder below a plain file.
+    QFile blocker(tmp.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printer = &vpt::PdfPrintService::install(blocker.fileName() + QStringLiteral("/out"));
+    const auto result = vpt::PrintTaxCertificate(certificate());
+    EXPECT_EQ(result.status, vpt::CertificatePrint::PrintFailed);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(printer->printed().isEmpty());
+    EXPECT_FALSE(dialogs->waitShown());
+}
+
 struct BadImageCase {
     const char *name;
     QString ewtmc;
