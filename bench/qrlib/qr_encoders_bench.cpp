@@ -1,6 +1,7 @@
 // Time per symbol of our encoder and three open encoders on the same inputs,
 // all at the same level with automatic mask choice. After the runs a table
-// gives each median and our ratio to the fastest of the others.
+// gives each median (CPU time per symbol) and our ratio to the fastest of
+// the others.
 //
 //   bench_qrlib                      the comparison
 //   bench_qrlib --once=<encoder>[,<input>]
@@ -151,7 +152,8 @@ class TableReporter : public benchmark::ConsoleReporter {
       if (r.aggregate_name != "median") continue;
       const std::string name = r.run_name.function_name;  // "<encoder>/<input>"
       const size_t slash = name.find('/');
-      medians_[name.substr(slash + 1)][name.substr(0, slash)] = r.GetAdjustedRealTime() / 1000.0;  // us
+      // CPU time: the build machine is shared, and wall time counts the others.
+      medians_[name.substr(slash + 1)][name.substr(0, slash)] = r.GetAdjustedCPUTime();  // us
     }
   }
   void Finalize() override {
