@@ -35,9 +35,11 @@ if [ "${1:-}" = "--run-host" ]; then
   if [ "$ready" = "ready" ]; then
     set +e
     # A Chinese system: the ANSI code page is GBK, as on the users' machines.
-    (cd build-win32 && LC_ALL=zh_CN.UTF-8 wine deduvovu_host.exe \
+    # The bound only keeps a hung host from stalling the whole test run.
+    (cd build-win32 && LC_ALL=zh_CN.UTF-8 timeout --kill-after=10 300 wine deduvovu_host.exe \
       "$(windows_path "$tmp/ref")" "$(windows_path "$tmp/work")" COM12 COM13)
     status=$?
+    [ "$status" -eq 124 ] && echo "win32-tests: the host did not finish" >&2 && wineserver -k
     set -e
   else
     echo "win32-tests: the serial peer did not start" >&2

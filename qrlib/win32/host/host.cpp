@@ -321,7 +321,7 @@ bool WaitForNotification(HWND window) {
 }
 
 // The serial peer's control line: what is written here comes out of the
-// scanner port.
+// scanner port, and the answer tells how the scanner port is set.
 class Peer {
  public:
   explicit Peer(const std::string& port) {
@@ -336,14 +336,27 @@ class Peer {
   }
   bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-  bool Command(const std::string& payload) {
+  // Sends the payload; `settings` receives the scanner line's settings as
+  // "<baud> <data bits><parity><stop bits>", e.g. "19200 8N1".
+  bool Command(const std::string& payload, std::string* settings = nullptr) {
     const uint32_t n = static_cast<uint32_t>(payload.size());
     const std::string message = std::string{static_cast<char>(n), static_cast<char>(n >> 8),
                                             static_cast<char>(n >> 16), static_cast<char>(n >> 24)} +
                                 payload;
     DWORD written = 0;
-    return WriteFile(handle_, message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
-           written == message.size();
+    if (!WriteFile(handle_, message.data(), static_cast<DWORD>(message.size()), &written, nullptr) ||
+        written != message.size())
+      return false;
+    if (n == 0) return true;
+    uint8_t answer[8];
+    DWORD got = 0;
+    if (!ReadFile(handle_, answer, sizeof answer, &got, nullptr) || got != sizeof answer) return false;
+    if (settings) {
+      const uint32_t baud = answer[0] | answer[1] << 8 | answer[2] << 16 | static_cast<uint32_t>(answer[3]) << 24;
+      *settings = std::to_string(baud) + " " + std::to_string(answer[4]) + static_cast<char>(answer[5]) +
+                  std::to_string(answer[6]);
+    }
+    return true;
   }
 
  private:
@@ -369,7 +382,9 @@ void CheckReceived(const std::string& dir, const Received& expected, const std::
 
 void SendAndCheck(Peer& peer, HWND window, const std::string& dir, const std::string& message,
                   const Received& expected, const std::string& what) {
-  if (!Check(peer.Command(message), what + ": sent through the control port")) return;
+  std::string settings;
+  if (!Check(peer.Command(message, &settings), what + ": sent through the control port")) return;
+  Check(settings == "19200 8N1", what + ": scanner line set to " + settings + ", expected 19200 8N1");
   if (WaitForNotification(window)) CheckReceived(dir, expected, what);
 }
 

@@ -5,9 +5,13 @@
 // message is sent, so nothing here depends on timing.
 //   deduvovu_serial_peer <dosdevices folder> <scanner device> <control device>
 // Prints "ready" once both devices exist. A command is a 4-byte
-// little-endian length and the payload; length 0 ends the peer.
+// little-endian length and the payload; length 0 ends the peer. After each
+// payload the peer answers on the control port with the scanner line's
+// settings: baud rate (4 bytes, little-endian), data bits, parity ('N', 'E',
+// 'O'), stop bits and a zero byte.
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +61,31 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
   return true;
 }
 
+long BaudRate(speed_t speed) {
+  static const std::pair<speed_t, long> kRates[] = {
+      {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},
+      {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200}};
+  for (const auto& r : kRates)
+    if (r.first == speed) return r.second;
+  return 0;
+}
+
+// What the line is set to, as the scanner would have to be set.
+void Settings(int fd, uint8_t out[8]) {
+  termios tio{};
+  tcgetattr(fd, &tio);
+  const long baud = BaudRate(cfgetospeed(&tio));
+  const tcflag_t size = tio.c_cflag & CSIZE;
+  out[0] = static_cast<uint8_t>(baud);
+  out[1] = static_cast<uint8_t>(baud >> 8);
+  out[2] = static_cast<uint8_t>(baud >> 16);
+  out[3] = static_cast<uint8_t>(baud >> 24);
+  out[4] = size == CS8 ? 8 : size == CS7 ? 7 : size == CS6 ? 6 : 5;
+  out[5] = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
+  out[6] = (tio.c_cflag & CSTOPB) ? 2 : 1;
+  out[7] = 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,5 +110,8 @@ int main(int argc, char** argv) {
     payload.resize(size);
     if (!ReadAll(control.master, payload.data(), size) || !WriteAll(scanner.master, payload.data(), size))
       return 1;
+    uint8_t settings[8];
+    Settings(scanner.slave, settings);
+    if (!WriteAll(control.master, settings, sizeof settings)) return 1;
   }
 }
