@@ -45,7 +45,7 @@ struct Symbol {
   bool Dark(int row, int col) const { return (rows[row].w[col >> 6] >> (col & 63)) & 1u; }
 };
 
-// Everything the encoder writes while it works. Large (about 100 KB): keep it
+// Everything the encoder writes while it works. Large (about 170 KB): keep it
 // static or on the heap, not on a small stack.
 struct Workspace {
   Segment segments[kMaxInput];
