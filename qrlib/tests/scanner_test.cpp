@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -177,6 +178,39 @@ TEST_F(ScannerReader, HostThatStoppedReadingDoesNotHurtTheReader) {
   for (int i = 0; i < kGuardMs / 10 && ReadFile(dir_.File("temp.txt")) != "NOBODY LISTENS"; ++i) usleep(10000);
   EXPECT_EQ("NOBODY LISTENS", ReadFile(dir_.File("temp.txt")));
   EXPECT_EQ(0, CloseRead());
+}
+
+TEST_F(ScannerReader, FullNotificationPipeNeverBlocksTheReader) {
+  // Fill the pipe, then hand its (blocking) write end to the reader.
+  ASSERT_EQ(0, fcntl(notify_[1], F_SETFL, O_NONBLOCK));
+  const std::string chunk(4096, 'x');
+  while (write(notify_[1], chunk.data(), chunk.size()) > 0) {
+  }
+  ASSERT_EQ(0, fcntl(notify_[1], F_SETFL, 0));
+  ASSERT_EQ(0, InitRead(window_, dir_.path().c_str()));
+  for (const std::string text : {"FIRST", "SECOND"}) {
+    Send(text + "\r");
+    for (int i = 0; i < kGuardMs / 10 && ReadFile(dir_.File("temp.txt")) != text; ++i) usleep(10000);
+    EXPECT_EQ(text, ReadFile(dir_.File("temp.txt")));
+  }
+  EXPECT_EQ(0, CloseRead());  // would hang on a reader stuck in a write
+}
+
+TEST_F(ScannerReader, SocketWorksAsTheWindow) {
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair));
+  ASSERT_EQ(0, InitRead(DEDUVOVU_WINDOW_FROM_FD(pair[1]), dir_.path().c_str()));
+  Send("OVER A SOCKET\r");
+  pollfd p{pair[0], POLLIN, 0};
+  ASSERT_EQ(1, poll(&p, 1, kGuardMs));
+  DeduvovuMessage m{};
+  ASSERT_EQ(static_cast<ssize_t>(sizeof m), read(pair[0], &m, sizeof m));
+  EXPECT_EQ(DEDUVOVU_WM_KEYDOWN, m.message);
+  EXPECT_EQ(0xFFu, m.wParam);
+  ExpectFiles(dir_.path(), "OVER A SOCKET", "", "");
+  EXPECT_EQ(0, CloseRead());
+  close(pair[0]);
+  close(pair[1]);
 }
 
 }  // namespace
