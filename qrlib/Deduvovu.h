@@ -40,6 +40,17 @@
  * Metafile frame: the figures a screen device context would report are
  * fixed: 1920 x 1080 pixels on 508 x 286 mm (96 dots per inch).
  *
+ * Platform layer on Windows
+ * -------------------------
+ * Deduvovu.dll (32-bit) exports the five calls by their plain names. The
+ * byte strings come from oleaut32. The notification is posted with
+ * PostMessageA. "COMn" is opened as "\\.\COMn", so ports above COM9 work
+ * too. A bare configuration file name is looked for by the system's profile
+ * functions, in the Windows directory. The metafile frame follows
+ * GetDeviceCaps of the InitRead window's device context (the screen's when no
+ * reader runs). An unopenable port shows a warning box with the text in the
+ * GBK code page.
+ *
  * Paths: the configuration path and the scanner's output directory live in
  * 256-byte buffers; a longer path is refused (the call fails and the
  * previous value stays) rather than cut.
@@ -120,8 +131,9 @@ DEDUVOVU_API int DEDUVOVU_CALL SetQrConFile(const char* path);
 
 /* Opens the configured port and starts the reader: every message is split
    into directory + "temp.txt", "temp.img", "temp.oth" (directory must end
-   with '/'), then the window is notified. 0 started; 1 when a reader already
-   runs, the directory is too long or the port cannot be opened or set up. */
+   with '/', on Windows with a backslash), then the window is notified.
+   0 started; 1 when a reader already runs, the directory is too long or the
+   port cannot be opened or set up. */
 DEDUVOVU_API int DEDUVOVU_CALL InitRead(HWND window, const char* directory);
 
 /* Stops the reader at once and closes the port. 0 stopped; 1 none ran. */
