@@ -127,6 +127,20 @@ TEST(VersionChoice, InputAboveTheBufferIsRefused) {
   EXPECT_FALSE(Encode(Bytes(data), data.size(), Level::L, -1, SharedWorkspace(), symbol));
 }
 
+// ---- Codewords.
+
+TEST(Codewords, WorkedExampleOfTheStandard) {
+  // "01234567" at 1-M: one numeric segment, terminator, pad codewords, and
+  // the ten Reed-Solomon codewords of the standard's worked example.
+  Workspace& ws = SharedWorkspace();
+  Symbol symbol;
+  ASSERT_TRUE(Encode(Bytes("01234567"), 8, Level::M, -1, ws, symbol));
+  ASSERT_EQ(1, symbol.version);
+  const std::vector<int> expected = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC,
+                                     0x11, 0xEC, 0x11, 165,  36,   212,  193,  237,  54,   199,  135,  44,   85};
+  EXPECT_EQ(expected, std::vector<int>(ws.codewords, ws.codewords + 26));
+}
+
 // ---- Symbol structure.
 
 TEST(Structure, Version32AlignmentCentres) {
