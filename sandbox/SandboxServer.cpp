@@ -12,6 +12,10 @@ namespace {
 
 // Larger requests are not taxML a client would send.
 constexpr size_t kMaxRequestBytes = 16 * 1024 * 1024;
+// One worker per workstation of a classroom or dealership, so a kept-alive
+// connection never leaves another client waiting for a thread; the
+// database lock serialises their work.
+constexpr size_t kWorkerThreads = 72;
 
 RawRequest FromHttp(const httplib::Request &req)
 {
@@ -35,6 +39,7 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
       server_(std::make_unique<httplib::Server>())
 {
     server_->set_payload_max_length(kMaxRequestBytes);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
     });

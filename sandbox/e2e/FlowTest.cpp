@@ -1,0 +1,450 @@
+// The sandbox through the real chain: the windows' request builders and
+// response readers, the exchange, the Doderi component and HTTP. One filing
+// from buyer verification to the voided certificate, and each service's
+// success and refusal shapes.
+#include "declare/messages/DeclarationMessages.h"
+#include "exchange/tests/ExchangeFixture.h"
+#include "query/messages/CertificateMessages.h"
+#include "query/messages/DeclaredMessages.h"
+#include "query/messages/PaymentMessages.h"
+#include "refdata/messages/ReferenceMessages.h"
+#include "refdata/messages/RegistrationMessages.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <httplib.h>
+
+using namespace vpt;
+
+namespace {
+
+const QString kDealer = QStringLiteral("911101057000000011");   // full-process dealer in Beijing
+const QString kDealerDjxh = QStringLiteral("10111010500000001");
+const QString kPerson = QStringLiteral("110105198001010016");   // 张伟, registered
+const HallCodes kHall{QStringLiteral("11101050001"), QStringLiteral("11101050000")};
+
+class SandboxFlow : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        VO3Dezo::ReplaceInstance(QStringLiteral(DODERI_PATH));
+        ASSERT_TRUE(sandbox_.start(QStringLiteral(TAXSANDBOX_PATH), data_.path())) << "taxsandbox did not start";
+        ASSERT_TRUE(harness::WriteComponentConfig(appDir(), sandbox_.url()));
+    }
+
+    // One server step of the dealer's windows: steps S1 to S6 with `reader`.
+    bool Call(const QString &code, const QString &request, const ResponseReader &reader, CallKind kind = CallKind::HallBound)
+    {
+        ServiceStep step;
+        step.serviceCode = code;
+        step.kind = kind;
+        step.waitText = QStringLiteral("请稍候");
+        step.subject = kDealer;
+        step.periodStart = QStringLiteral("20250301");
+        step.periodEnd = QStringLiteral("20250331");
+        step.requestText = request;
+        step.nsrsbh = kDealer;
+        step.djxh = kDealerDjxh;
+        step.hall = kHall;
+        step.handlerName = code == QLatin1String("CG06") ? QStringLiteral("张伟") : QString();
+        dialogs_->clear();
+        return RunServiceStep(step, reader);
+    }
+
+    // A vehicle of the seed matching `where` that nobody declared yet (read
+    // beside the running server, which keeps its database in WAL mode).
+    QString SeedVehicle(const char *where)
+    {
+        QString vin;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+            db.setDatabaseName(data_.path() + QStringLiteral("/taxsandbox.db"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("SELECT clsbdm FROM vehicles WHERE %1 AND clsbdm NOT IN "
+                                          "(SELECT clsbdm FROM declarations) ORDER BY clsbdm LIMIT 1")
+                               .arg(QLatin1String(where)));
+                if (query.next())
+                    vin = query.value(0).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        return vin;
+    }
+
+    TVerifiedBuyer Verify(const QString &id, const QString &name)
+    {
+        IdentityResult result;
+        EXPECT_TRUE(Call(QStringLiteral("CG28"), BuildCg28Request(id, name, QStringLiteral("201"), id), [&](const QString &file) {
+            result = ReadIdentityVerification(file, DeclarationWindow::NewCar);
+            return result.outcome == IdentityResult::Outcome::Verified;
+        })) << result.message.toStdString();
+        return result.buyer;
+    }
+
+    // The new-car window's fields after verification and lookup.
+    static DeclarationForm Form(const TVerifiedBuyer &b, const TFetchedVehicle &v, const QString &price)
+    {
+        DeclarationForm f;
+        f.djxh = b.djxh, f.nsrsbh = b.nsrsbh, f.nsrmc = b.nsrmc, f.nsrsfzjzlDm = b.sfzjlx_dm, f.zjhm = b.sfzjhm;
+        f.lxdh = b.lxdh, f.yzbm = b.yzbm, f.dz = b.lxdz, f.hyDm = b.gjhy, f.hymx = b.hydm, f.djzclxDm = b.djzclx;
+        f.clsbdh = v.clsbdh, f.fdjhm = v.fdjhm, f.jdczccchgz = v.jdczccchgz, f.clxlh = v.clxlh, f.clscqymc = v.clscqymc;
+        f.cllbDm1 = v.cllbDm1, f.cllxDm = v.cllxDm, f.clcp = v.clcp, f.clxh = v.clxh, f.cldw = v.cldw, f.zws = v.zws;
+        f.pql = v.pql, f.clgzsrlnyzlDm = v.clgzsrlnyzlDm, f.zypz = v.zypz, f.zdjsjg = v.zdjsjg, f.cdsx = v.cdsx;
+        f.clgzdsxDm = QStringLiteral("1"), f.clgzsjsfsDm = QStringLiteral("1"), f.clgzssblxDm = QStringLiteral("1");
+        f.gzrq = QStringLiteral("2025-03-01"), f.fpDm = QStringLiteral("011002500111"), f.jdcxstyfphm = QStringLiteral("00012345");
+        f.fpkjrq = QStringLiteral("2025-03-01"), f.jdcxstyfpjg = price, f.invoiceTotal = price;
+        f.sl1 = QStringLiteral("10%"), f.jsrq = QStringLiteral("2025-03-15"), f.cdsxmc = QStringLiteral("国产");
+        return f;
+    }
+
+    std::optional<CalculationResult> Calculate(const DeclarationForm &form)
+    {
+        std::optional<CalculationResult> result;
+        Call(QStringLiteral("CG30"), BuildCg30Request(form, DeclarationWindow::NewCar), [&](const QString &file) {
+            result = ReadCalculation(file);
+            return result.has_value();
+        });
+        return result;
+    }
+
+    FilingResult File(DeclarationForm form, const CalculationResult &sums)
+    {
+        form.nsqx = sums.sbqxrq;
+        FilingResult result;
+        Call(QStringLiteral("CG06"),
+             BuildCg06Request(form, sums, {QStringLiteral("张伟"), QStringLiteral("张伟"), QStringLiteral("北京"), QStringLiteral("138")},
+                              kHall.swjgdm, DeclarationWindow::NewCar),
+             [&](const QString &file) {
+                 result = ReadFiling(file);
+                 return result.accepted;
+             });
+        return result;
+    }
+
+    QList<TWjsxx> TaxRecords(TaxState state, const QString &vin)
+    {
+        QList<TWjsxx> rows;
+        Call(state == TaxState::Paid ? QStringLiteral("CG18") : QStringLiteral("CG32"), BuildTaxRecordsRequest(state, {}, vin, {}, {}),
+             [&](const QString &file) {
+                 rows = ReadTaxRecords(file, state, kDealer).value_or(QList<TWjsxx>());
+                 return !rows.isEmpty();
+             });
+        return rows;
+    }
+
+    CertificateAnswer QueryCertificate(const QString &vin)
+    {
+        CertificateAnswer answer;
+        EXPECT_TRUE(Call(QStringLiteral("CG33"), BuildCg33Request(vin), [&](const QString &file) {
+            answer = ReadCertificate(file);
+            return true;
+        }));
+        return answer;
+    }
+
+    // Verified buyer, fetched vehicle, calculated and filed for `price`.
+    std::pair<DeclarationForm, CalculationResult> FileNewCar(const QString &vin, const QString &price)
+    {
+        const TVerifiedBuyer buyer = Verify(kPerson, QStringLiteral("张伟"));
+        VehicleResult vehicle;
+        EXPECT_TRUE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::NewCar), [&](const QString &file) {
+            vehicle = ReadVehicleLookup(file, DeclarationWindow::NewCar);
+            return vehicle.ok;
+        })) << vehicle.message.toStdString() << DialogTrace(*dialogs_).toStdString();
+        const DeclarationForm form = Form(buyer, vehicle.vehicle, price);
+        const auto sums = Calculate(form);
+        EXPECT_TRUE(sums.has_value()) << DialogTrace(*dialogs_).toStdString();
+        const FilingResult filed = File(form, sums.value_or(CalculationResult{}));
+        EXPECT_TRUE(filed.accepted) << filed.message.toStdString();
+        return {form, sums.value_or(CalculationResult{})};
+    }
+
+    static QString Decode(const QByteArray &base64, const char *suffix, const QString &folder)
+    {
+        const QString path = folder + QStringLiteral("/code.") + QLatin1String(suffix);
+        QImage image = QImage::fromData(QByteArray::fromBase64(base64));
+        if (image.isNull() || !image.save(path))
+            return QStringLiteral("<not an image>");
+        QProcess zbar;
+        zbar.start(QStringLiteral(ZBARIMG_PATH), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+        zbar.waitForFinished();
+        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    }
+
+    QTemporaryDir data_;
+    harness::SandboxProcess sandbox_;
+};
+
+TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
+{
+    const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K33'");
+    ASSERT_EQ(vin.size(), 17);
+    const auto [form, sums] = FileNewCar(vin, QStringLiteral("150000.00"));
+    EXPECT_EQ(sums.jsjg, QStringLiteral("150000.00"));
+    EXPECT_EQ(sums.ynse, QStringLiteral("15000.00"));
+    EXPECT_EQ(sums.yjjhj, QStringLiteral("15000.00"));
+    EXPECT_EQ(sums.sbqxrq, QStringLiteral("2025-04-30"));
+    EXPECT_EQ(sums.sl1, QStringLiteral("10%"));
+
+    // The same vehicle again: the lookup and the filing both refuse.
+    VehicleResult again;
+    EXPECT_FALSE(Call(QStringLiteral("CG14"), BuildCg14Request(Verify(kPerson, QStringLiteral("张伟")), vin, DeclarationWindow::NewCar),
+                      [&](const QString &file) {
+                          again = ReadVehicleLookup(file, DeclarationWindow::NewCar);
+                          return again.ok;
+                      }));
+    EXPECT_EQ(again.message, QString::fromUtf16(kAlreadyDeclaredText));
+    EXPECT_FALSE(File(form, sums).accepted);
+
+    // The unpaid tax, paid by the scan of the payment QR code.
+    const QList<TWjsxx> unpaid = TaxRecords(TaxState::Unpaid, vin);
+    ASSERT_EQ(unpaid.size(), 1);
+    EXPECT_EQ(unpaid[0].kkse, QStringLiteral("15000.00"));
+    EXPECT_EQ(unpaid[0].nsrsbh, kPerson);
+    EXPECT_EQ(QueryCertificate(vin).paid, false);
+    PaymentRequest payment;
+    ASSERT_TRUE(Call(QStringLiteral("CG31"), BuildCg31Request(unpaid[0], QStringLiteral("01"), QStringLiteral("02")),
+                     [&](const QString &file) {
+                         payment = ReadPaymentRequest(file);
+                         return payment.ok;
+                     }))
+        << DialogTrace(*dialogs_).toStdString();
+    const QString payUrl = Decode(payment.qrcodeinfo.toLatin1(), "jpg", dir_.path());
+    EXPECT_EQ(payUrl, sandbox_.url() + QStringLiteral("/simulate/pay/") + payment.dzsphm);
+    EXPECT_EQ(TaxRecords(TaxState::Unpaid, vin).value(0).sphm, payment.dzsphm);
+    EXPECT_TRUE(TaxRecords(TaxState::Paid, vin).isEmpty());
+
+    const QUrl url(payUrl);
+    httplib::Client phone(url.host().toStdString(), url.port());
+    auto scanned = phone.Get(url.path().toStdString());
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->status, 200);
+
+    EXPECT_TRUE(TaxRecords(TaxState::Unpaid, vin).isEmpty());
+    const QList<TWjsxx> paid = TaxRecords(TaxState::Paid, vin);
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0].dzsphm, payment.dzsphm);
+    Voucher voucher;
+    ASSERT_TRUE(Call(QStringLiteral("CG19"), BuildCg19Request(paid[0].djxh, paid[0].nsrsbh, paid[0].dzsphm), [&](const QString &file) {
+        voucher = ReadVoucher(file);
+        return voucher.ok;
+    }));
+    ASSERT_EQ(voucher.lines.size(), 1);
+    EXPECT_EQ(voucher.lines[0].SJJE, QStringLiteral("15000.00"));
+    EXPECT_EQ(voucher.lines[0].SPHM, payment.dzsphm);
+
+    // The certificate: offered numbers, saved with its 2D code, then voided.
+    CertificateAnswer certificate = QueryCertificate(vin);
+    ASSERT_TRUE(certificate.paid);
+    ASSERT_TRUE(certificate.printMode);
+    ASSERT_EQ(certificate.offered.size(), 3);
+    const QString number = certificate.offered[0];
+    CertificateSave saved;
+    ASSERT_TRUE(Call(QStringLiteral("CG34"), BuildCg34Request(certificate.record, number), [&](const QString &file) {
+        saved = ReadCertificateSave(file);
+        return saved.ok;
+    }));
+    EXPECT_TRUE(Decode(saved.ewtmc.toLatin1(), "png", dir_.path()).endsWith(QStringLiteral("WSZMHM:") + number));
+    certificate = QueryCertificate(vin);
+    EXPECT_FALSE(certificate.printMode);
+    EXPECT_EQ(certificate.shownNumber, number);
+    EXPECT_TRUE(Call(QStringLiteral("CG35"), BuildCg35Request(certificate.record, number), [&](const QString &file) {
+        return ReadCertificateVoid(file).ok;
+    }));
+    EXPECT_FALSE(Call(QStringLiteral("CG35"), BuildCg35Request(certificate.record, number), [&](const QString &file) {
+        return ReadCertificateVoid(file).ok;
+    }));
+    EXPECT_TRUE(QueryCertificate(vin).printMode);
+
+    // The filed declaration comes back with its document.
+    std::optional<QList<DeclaredItem>> declared;
+    ASSERT_TRUE(Call(QStringLiteral("CG05"), BuildCg05Request(kDealer, {}, {}), [&](const QString &file) {
+        declared = ReadDeclaredFile(file);
+        return declared.has_value();
+    }, CallKind::Plain));
+    ASSERT_EQ(declared->size(), 1);
+    EXPECT_EQ(declared->at(0).record.SBZL, QStringLiteral("1"));
+    EXPECT_EQ(declared->at(0).record.FSZL_CLSBDM, vin);
+    EXPECT_EQ(declared->at(0).record.SKJSXX_YJJHJ, QStringLiteral("15000.00"));
+    EXPECT_EQ(declared->at(0).record.FPXX_FPHM, QStringLiteral("00012345"));
+}
+
+TEST_F(SandboxFlow, DeductionVoidedTicketAndVoidedFiling)
+{
+    const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '1' AND mszg = '' AND passenger = 'Y'");
+    FileNewCar(vin, QStringLiteral("200000.00"));
+    // Invoice of 2025: the new-energy car is exempt up to 30,000.00, so the
+    // filing leaves nothing to pay and counts as settled.
+    EXPECT_TRUE(TaxRecords(TaxState::Unpaid, vin).isEmpty());
+    const QList<TWjsxx> settled = TaxRecords(TaxState::Paid, vin);
+    ASSERT_EQ(settled.size(), 1);
+    EXPECT_EQ(settled[0].kkse, QStringLiteral("0.00"));
+    EXPECT_TRUE(QueryCertificate(vin).printMode);
+
+    const QString fuel = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K31'");
+    FileNewCar(fuel, QStringLiteral("100000.00"));
+    TWjsxx due = TaxRecords(TaxState::Unpaid, fuel).value(0);
+    PaymentRequest payment;
+    ASSERT_TRUE(Call(QStringLiteral("CG31"), BuildCg31Request(due, QStringLiteral("01"), QStringLiteral("02")), [&](const QString &file) {
+        payment = ReadPaymentRequest(file);
+        return payment.ok;
+    }));
+    EXPECT_TRUE(Call(QStringLiteral("CG02"), BuildCg02Request(due.djxh, payment.dzsphm), [&](const QString &file) {
+        return ReadTicketVoid(file).ok;
+    }));
+    EXPECT_EQ(TaxRecords(TaxState::Unpaid, fuel).value(0).sphm, QString());
+    // The void cannot be repeated, and a deduction then pays at once.
+    ServiceOutcome outcome;
+    EXPECT_FALSE(Call(QStringLiteral("CG02"), BuildCg02Request(due.djxh, payment.dzsphm), [&](const QString &file) {
+        outcome = ReadTicketVoid(file);
+        return outcome.ok;
+    }));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("已作废"))) << outcome.message.toStdString();
+    ASSERT_TRUE(Call(QStringLiteral("CG36"), BuildCg36Request(due), [&](const QString &file) {
+        outcome = ReadDeduction(file);
+        return outcome.ok;
+    }));
+    EXPECT_FALSE(Call(QStringLiteral("CG36"), BuildCg36Request(due), [&](const QString &file) {
+        outcome = ReadDeduction(file);
+        return outcome.ok;
+    }));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("已缴纳")));
+    EXPECT_EQ(TaxRecords(TaxState::Paid, fuel).size(), 1);
+
+    // A paid filing cannot be voided; an unpaid one can, and frees the vehicle.
+    EXPECT_FALSE(Call(QStringLiteral("CG04"), BuildCg04Request(kPerson, fuel), [](const QString &) { return true; }));
+    EXPECT_EQ(dialogs_->lastMessage(), QStringLiteral("该车税款已缴纳，不能作废申报。"));
+    const QString third = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K31'");
+    FileNewCar(third, QStringLiteral("90000.00"));
+    EXPECT_TRUE(Call(QStringLiteral("CG04"), BuildCg04Request(kPerson, third), [](const QString &) { return true; }));
+    EXPECT_TRUE(TaxRecords(TaxState::Unpaid, third).isEmpty());
+    FileNewCar(third, QStringLiteral("90000.00"));
+    EXPECT_EQ(TaxRecords(TaxState::Unpaid, third).value(0).kkse, QStringLiteral("9000.00"));
+}
+
+TEST_F(SandboxFlow, ExemptVehicleNeedsItsRecordAndOwesNothing)
+{
+    const QString vin = SeedVehicle("mszg = '03' AND clsbdm NOT IN (SELECT clsbdm FROM exemptions)");
+    ASSERT_EQ(vin.size(), 17);
+    const TVerifiedBuyer buyer = Verify(kPerson, QStringLiteral("张伟"));
+    VehicleResult vehicle;
+    EXPECT_FALSE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::Exempt), [&](const QString &file) {
+        vehicle = ReadVehicleLookup(file, DeclarationWindow::Exempt);
+        return vehicle.ok;
+    }));
+    EXPECT_TRUE(vehicle.showExemptionButton);
+    EXPECT_EQ(vehicle.message, QString::fromUtf16(kNoExemptionRecordText));
+
+    DeclarationForm form = Form(buyer, vehicle.vehicle, QStringLiteral("1800000.00"));
+    ExemptionRecordResult record;
+    form.clgzsmjstjDm = QStringLiteral("05");   // not this vehicle's condition
+    EXPECT_FALSE(Call(QStringLiteral("CG03"), BuildCg03Request(buyer, vehicle.vehicle, form), [&](const QString &file) {
+        record = ReadExemptionRecord(file);
+        return record.recorded;
+    }));
+    EXPECT_EQ(record.message, QStringLiteral("减免备案失败。"));
+    form.clgzsmjstjDm = QStringLiteral("03");
+    EXPECT_TRUE(Call(QStringLiteral("CG03"), BuildCg03Request(buyer, vehicle.vehicle, form), [&](const QString &file) {
+        record = ReadExemptionRecord(file);
+        return record.recorded;
+    }));
+    EXPECT_TRUE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::Exempt), [&](const QString &file) {
+        return ReadVehicleLookup(file, DeclarationWindow::Exempt).ok;
+    }));
+    // The new-car window sends it to the exempt window now.
+    EXPECT_FALSE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::NewCar), [&](const QString &file) {
+        vehicle = ReadVehicleLookup(file, DeclarationWindow::NewCar);
+        return vehicle.ok;
+    }));
+    EXPECT_EQ(vehicle.message, QString::fromUtf16(kExemptionHintText));
+
+    std::optional<CalculationResult> sums;
+    EXPECT_TRUE(Call(QStringLiteral("CG30"), BuildCg30Request(form, DeclarationWindow::Exempt), [&](const QString &file) {
+        sums = ReadCalculation(file);
+        return sums.has_value();
+    }));
+    EXPECT_EQ(sums->ynse, QStringLiteral("180000.00"));
+    EXPECT_EQ(sums->msjse, QStringLiteral("180000.00"));
+    EXPECT_EQ(sums->yjjhj, QStringLiteral("0.00"));
+
+    // An "ING" record of the seed answers as such.
+    const QString pending = SeedVehicle("clsbdm IN (SELECT clsbdm FROM exemptions WHERE status = 'ING')");
+    form.clsbdh = pending;
+    EXPECT_FALSE(Call(QStringLiteral("CG03"), BuildCg03Request(buyer, TFetchedVehicle{pending}, form), [&](const QString &file) {
+        record = ReadExemptionRecord(file);
+        return record.recorded;
+    }));
+    EXPECT_EQ(record.message, QStringLiteral("正在减免备案中。"));
+}
+
+TEST_F(SandboxFlow, RegistrationAndReferenceDownloads)
+{
+    // Identity: an unregistered person is offered the registration, which
+    // then makes the person known.
+    const QString newcomer = QStringLiteral("11010519491231002X");
+    IdentityResult identity;
+    EXPECT_FALSE(Call(QStringLiteral("CG28"), BuildCg28Request(newcomer, QStringLiteral("王五"), QStringLiteral("201"), newcomer),
+                      [&](const QString &file) {
+                          identity = ReadIdentityVerification(file, DeclarationWindow::NewCar);
+                          return identity.outcome == IdentityResult::Outcome::Verified;
+                      }));
+    EXPECT_EQ(identity.outcome, IdentityResult::Outcome::OfferRegistration);
+    std::optional<TNsrxx> registered;
+    EXPECT_TRUE(Call(QStringLiteral("CG29"),
+                     BuildCg29Request({QStringLiteral("201"), newcomer, QStringLiteral("王五"), QStringLiteral("156"),
+                                       QStringLiteral("1949-12-31"), QStringLiteral("2")}),
+                     [&](const QString &file) {
+                         registered = ReadCg29Answer(file);
+                         return registered.has_value();
+                     }));
+    EXPECT_EQ(registered->nsrsbh, newcomer);
+    EXPECT_EQ(registered->djxh.size(), 17);
+    EXPECT_EQ(Verify(newcomer, QStringLiteral("王五")).djxh, registered->djxh);
+    // An invalid ID number is refused by the server with a message.
+    EXPECT_FALSE(Call(QStringLiteral("CG29"),
+                      BuildCg29Request({QStringLiteral("201"), QStringLiteral("110105194912310021"), QStringLiteral("赵六"),
+                                        QStringLiteral("156"), QStringLiteral("1949-12-31"), QStringLiteral("1")}),
+                      [](const QString &) { return true; }, CallKind::Plain));
+    EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("无效")));
+
+    // The dealer's own data, agents and halls.
+    std::optional<DealerInfo> dealer;
+    EXPECT_TRUE(Call(QStringLiteral("CGS.TY06"), BuildNsrsbhRequest(kDealer), [&](const QString &file) {
+        dealer = ReadDealerInfo(file);
+        return dealer.has_value();
+    }, CallKind::Plain));
+    EXPECT_EQ(dealer->DJXH, kDealerDjxh);
+    EXPECT_EQ(dealer->QLCBZ, QStringLiteral("Y"));
+    EXPECT_FALSE(Call(QStringLiteral("CGS.TY06"), BuildDealerRegistrationRequest(kDealer, QStringLiteral("WRONG123")),
+                      [](const QString &) { return true; }, CallKind::Plain));
+    EXPECT_EQ(dialogs_->lastMessage(), QStringLiteral("授权码错误，请向主管税务机关核实。"));
+    std::optional<QList<AgentItem>> agents;
+    EXPECT_TRUE(Call(QStringLiteral("CG12"), BuildNsrsbhRequest(kDealer), [&](const QString &file) {
+        agents = ReadAgents(file);
+        return agents.has_value();
+    }, CallKind::Plain));
+    ASSERT_EQ(agents->size(), 2);
+    EXPECT_EQ(agents->at(0).MRDL, QStringLiteral("Y"));
+    std::optional<QList<HallItem>> halls;
+    EXPECT_TRUE(Call(QStringLiteral("CG01"), BuildCg01Request(kDealer), [&](const QString &file) {
+        halls = ReadHalls(file);
+        return halls.has_value();
+    }, CallKind::Plain));
+    EXPECT_EQ(halls->size(), 3);
+
+    // Unknown codes and broken bodies are refused with a message.
+    EXPECT_FALSE(Call(QStringLiteral("CG99"), BuildNsrsbhRequest(kDealer), [](const QString &) { return true; }));
+    EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("CG99")));
+    EXPECT_FALSE(Call(QStringLiteral("CG30"), QStringLiteral("<taxML><nsrxxForm>"), [](const QString &) { return true; }));
+    EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("XML"))) << dialogs_->lastMessage().toStdString();
+}
+
+} // namespace
