@@ -11,6 +11,7 @@
 #include "store/services/Clock.h"
 #include "store/services/DialogService.h"
 #include "store/util/Dates.h"
+#include "store/widgets/EditHelpers.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -340,8 +341,7 @@ bool Tfrmlogin::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-            || key->key() == Qt::Key_Escape)
+        if (text.isEmpty() || MovesOrEditsWithoutTyping(key->key()))
             return false; // arrows, Delete, Home, focus moves: they type nothing
         for (const QChar c : text)
             if (!PasswordKeyAccepted(c))

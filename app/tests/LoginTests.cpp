@@ -211,6 +211,10 @@ TEST_F(LoginTest, PasswordBoxTakesOnlyPrintableAscii)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QStringLiteral("ab~"));
+    // Delete deletes, even where the platform gives it a control character.
+    edit->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("b~"));
     // Pasted text is held to the same characters.
     edit->clear();
     edit->insert(QStringLiteral("with space"));

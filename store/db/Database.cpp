@@ -158,13 +158,53 @@ QSqlDatabase databaseOf(const Connection &c)
     return QSqlDatabase::database(c.name, false);
 }
 
-// The Jet forms the windows write, in the dialect both drivers read.
-QString portableStatement(const QString &statement)
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Jet compares LIKE patterns without regard to case, and so does SQLite for
+// the letters a name search meets; PostgreSQL only does so with ILIKE. Only
+// the keyword is touched: quoted literals and identifiers stay as written.
+QString caseInsensitiveLike(const QString &statement)
+{
+    QString out;
+    out.reserve(statement.size() + 8);
+    QChar quote;  // the quote character of the literal or identifier we are in
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();  // a doubled quote closes and reopens: same text
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (statement.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0
+            && (i == 0 || !isWordChar(statement[i - 1]))
+            && (i + 4 >= statement.size() || !isWordChar(statement[i + 4]))) {
+            out += QLatin1String("ILIKE");
+            i += 3;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The Jet forms the windows write, in the dialect the driver reads.
+QString portableStatement(const QString &statement, const QString &driver)
 {
     static const QRegularExpression deleteStar(
         QStringLiteral("^\\s*delete\\s+\\*\\s*from\\b"), QRegularExpression::CaseInsensitiveOption);
     QString out = statement;
     out.replace(deleteStar, QStringLiteral("delete from"));
+    if (driver == QLatin1String("QPSQL"))
+        out = caseInsensitiveLike(out);
     return out;
 }
 
@@ -201,9 +241,10 @@ public:
         if (!c)
             return fail(query, error, QString(), statement, log);
 
-        QSqlQuery q(databaseOf(*c));
+        const QSqlDatabase db = databaseOf(*c);
+        QSqlQuery q(db);
         q.setForwardOnly(true);
-        const QString sql = portableStatement(statement);
+        const QString sql = portableStatement(statement, db.driverName());
         bool ok;
         if (values) {
             ok = q.prepare(sql);

@@ -212,6 +212,36 @@ TEST_P(DatabaseTest, JetDeleteStarDeletesOnlyTheMatchingRows)
     EXPECT_EQ(logEntries(), QStringList());
 }
 
+// The list windows search names with LIKE, which the Jet dialect compares
+// without regard to letter case; a word "like" inside a value is no keyword.
+TEST_P(DatabaseTest, LikeSearchIgnoresLetterCaseAndLeavesValuesAlone)
+{
+    const QString odd = QStringLiteral("Like 'like' LIKE");
+    must(QStringLiteral("insert into cgs_dlrxxb(nsrsbh,dlrmc,dlrdz,mrbz) values ('A','BMW 4S店',")
+             + SqlQuote(odd) + QStringLiteral(",'Y')"),
+         false);
+    must(QStringLiteral("insert into cgs_dlrxxb(nsrsbh,dlrmc,dlrdz,mrbz) values ('A','奔驰车行','x','N')"), false);
+    const struct {
+        QString condition;
+        QStringList names;
+    } cases[] = {
+        {QStringLiteral("dlrmc like ") + SqlQuote(QStringLiteral("%bmw%")), {QStringLiteral("BMW 4S店")}},
+        {QStringLiteral("dlrmc LIKE ") + SqlQuote(QStringLiteral("%4s店%")), {QStringLiteral("BMW 4S店")}},
+        {QStringLiteral("dlrmc like ") + SqlQuote(QStringLiteral("%车行%")), {QStringLiteral("奔驰车行")}},
+        {QStringLiteral("dlrmc not like ") + SqlQuote(QStringLiteral("%Bmw%")), {QStringLiteral("奔驰车行")}},
+        {QStringLiteral("dlrdz = ") + SqlQuote(odd), {QStringLiteral("BMW 4S店")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(column(QStringLiteral("Select * From cgs_dlrxxb Where nsrsbh = 'A' and ") + c.condition,
+                         QStringLiteral("dlrmc")),
+                  c.names)
+            << c.condition.toStdString();
+    EXPECT_EQ(column(QStringLiteral("Select * From cgs_dlrxxb Where nsrsbh = 'A' and mrbz = 'Y'"),
+                     QStringLiteral("dlrdz")),
+              QStringList{odd});
+    EXPECT_EQ(logEntries(), QStringList());
+}
+
 TEST_P(DatabaseTest, FailingStatementsReturnFalseAndLogOneEntryEach)
 {
     const QStringList bad = {

@@ -3,9 +3,13 @@
 #include "store/widgets/ListColumns.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -60,6 +64,35 @@ TEST_F(WidgetsTest, InstalledFilterShapesTypedText)
     QTest::keyClick(&box, Qt::Key_Left);
     QTest::keyClicks(&box, QStringLiteral("9"));
     EXPECT_EQ(box.text(), QStringLiteral("12.93"));
+}
+
+// Keys that type nothing may still carry a control character as their text;
+// the filter must let them do their work.
+TEST_F(WidgetsTest, InstalledFilterLetsFocusConfirmCancelAndDeleteKeysWork)
+{
+    QDialog form;
+    auto *box = new QLineEdit(&form);
+    auto *next = new QLineEdit(&form);
+    InstallDecimalKeyFilter(box, 2, 15);
+    box->setText(QStringLiteral("12.50"));
+    box->setFocus();
+    QSignalSpy confirmed(box, &QLineEdit::returnPressed);
+    QSignalSpy cancelled(&form, &QDialog::rejected);
+
+    box->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("2.50"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+    EXPECT_EQ(confirmed.count(), 1);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Escape, QString(QChar(0x1b)), Qt::NoModifier);
+    EXPECT_EQ(cancelled.count(), 1);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+    EXPECT_EQ(form.focusWidget(), next);
+    EXPECT_EQ(box->text(), QStringLiteral("2.50"));
+    // Paste by keyboard stays refused, as every other control character.
+    QGuiApplication::clipboard()->setText(QStringLiteral("9x"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("2.50"));
 }
 
 TEST_F(WidgetsTest, ClipToMaxLengthCutsAndMovesCaret)

@@ -18,6 +18,8 @@ protected:
         if (watched != box_ || event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (MovesOrEditsWithoutTyping(key->key()))
+            return false;
         QChar typed;
         if (key->key() == Qt::Key_Backspace)
             typed = kBackspace;
@@ -35,6 +37,24 @@ private:
 };
 
 } // namespace
+
+bool MovesOrEditsWithoutTyping(int key)
+{
+    // These carry a control character as their text on some platforms; taken
+    // as typed characters they would be refused, and the focus could not
+    // leave the box, Enter would not reach the window, Delete would not delete.
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool DecimalKeyFilter(const QLineEdit *box, int decimals, int limit, QChar key)
 {

@@ -13,8 +13,13 @@ inline constexpr QChar kBackspace = QChar(0x08);
 // text is already longer than `limit` characters.
 bool DecimalKeyFilter(const QLineEdit *box, int decimals, int limit, QChar key);
 
+// Keys that move the focus, confirm, cancel or delete: they pass every key
+// filter of an edit box, whatever text the platform gives them.
+bool MovesOrEditsWithoutTyping(int key);
+
 // Applies DecimalKeyFilter to every character typed into the box. Keys that
-// type nothing (arrows, Delete, Home) pass. The filter belongs to the box.
+// type nothing (arrows, Home) and the keys above pass. The filter belongs to
+// the box.
 void InstallDecimalKeyFilter(QLineEdit *box, int decimals, int limit);
 
 // When the box's text is longer than its maximum length, cuts it to that
