@@ -3,6 +3,9 @@
 #include "exchange/core/TaskProtocol.h"
 #include "sandbox/Service.h"
 
+// A classroom connects all at once: a backlog of 5 would drop connections
+// before the workers could take them.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 
 #include <ctime>
@@ -40,6 +43,7 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
 {
     server_->set_payload_max_length(kMaxRequestBytes);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    server_->set_keep_alive_max_count(1000);
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
     });

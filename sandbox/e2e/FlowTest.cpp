@@ -3,6 +3,8 @@
 // from buyer verification to the voided certificate, and each service's
 // success and refusal shapes.
 #include "declare/messages/DeclarationMessages.h"
+#include "exchange/core/MiniXml.h"
+#include "exchange/core/TaskProtocol.h"
 #include "exchange/tests/ExchangeFixture.h"
 #include "query/messages/CertificateMessages.h"
 #include "query/messages/DeclaredMessages.h"
@@ -18,6 +20,9 @@
 #include <QUrl>
 
 #include <httplib.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace vpt;
 
@@ -57,26 +62,31 @@ protected:
         return RunServiceStep(step, reader);
     }
 
-    // A vehicle of the seed matching `where` that nobody declared yet (read
-    // beside the running server, which keeps its database in WAL mode).
-    QString SeedVehicle(const char *where)
+    // The first value `sql` reads from the running server's database (it
+    // keeps it in WAL mode, so a reader beside it is safe).
+    QString Query(const QString &sql)
     {
-        QString vin;
+        QString value;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
             db.setDatabaseName(data_.path() + QStringLiteral("/taxsandbox.db"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (db.open()) {
                 QSqlQuery query(db);
-                query.exec(QStringLiteral("SELECT clsbdm FROM vehicles WHERE %1 AND clsbdm NOT IN "
-                                          "(SELECT clsbdm FROM declarations) ORDER BY clsbdm LIMIT 1")
-                               .arg(QLatin1String(where)));
-                if (query.next())
-                    vin = query.value(0).toString();
+                if (query.exec(sql) && query.next())
+                    value = query.value(0).toString();
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-        return vin;
+        return value;
+    }
+
+    // A vehicle of the seed matching `where` that nobody declared yet.
+    QString SeedVehicle(const char *where)
+    {
+        return Query(QStringLiteral("SELECT clsbdm FROM vehicles WHERE %1 AND clsbdm NOT IN (SELECT clsbdm FROM declarations) "
+                                    "ORDER BY clsbdm LIMIT 1")
+                         .arg(QLatin1String(where)));
     }
 
     TVerifiedBuyer Verify(const QString &id, const QString &name)
@@ -445,6 +455,66 @@ TEST_F(SandboxFlow, RegistrationAndReferenceDownloads)
     EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("CG99")));
     EXPECT_FALSE(Call(QStringLiteral("CG30"), QStringLiteral("<taxML><nsrxxForm>"), [](const QString &) { return true; }));
     EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("XML"))) << dialogs_->lastMessage().toStdString();
+}
+
+// Several workstations at once, straight on the wire: each dealer
+// calculates and files the same vehicle; the server accepts exactly one
+// filing and answers every request.
+TEST_F(SandboxFlow, ConcurrentFilingsOfOneVehicleAreAcceptedOnce)
+{
+    const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = ''");
+    const std::vector<std::string> dealers = {"911101057000000011", "913101157000000022", "914403047000000033",
+                                              "915101077000000044"};
+    const QUrl url(sandbox_.url());
+    std::atomic<int> accepted{0}, refused{0}, failed{0};
+    auto post = [&](httplib::Client &http, const std::string &service, const std::string &params, const std::string &file) {
+        httplib::MultipartFormDataItems items = {{vpt::task::wire::kFieldParams, params, "", ""},
+                                                 {vpt::task::wire::kFieldFile, file, "request.xml", "application/xml"}};
+        auto result = http.Post(std::string(vpt::task::wire::kServicePath) + service, items);
+        auto answer = result && result->status == 200 ? vpt::xml::Parse(result->body) : std::nullopt;
+        const vpt::xml::Node *files = answer ? answer->child("Files") : nullptr;
+        if (!answer || answer->childText("Code") != "0" || !files || files->children.empty()) {
+            ++failed;
+            return std::optional<vpt::xml::Node>();
+        }
+        return vpt::xml::Parse(files->children.front().text);
+    };
+    std::vector<std::thread> workstations;
+    for (int i = 0; i < 16; ++i) {
+        workstations.emplace_back([&, i] {
+            httplib::Client http(url.host().toStdString(), url.port());
+            const std::string dealer = dealers[size_t(i) % dealers.size()];
+            auto login = post(http, "login", "", "<taxML><nsrsbh>" + dealer + "</nsrsbh></taxML>");
+            if (!login)
+                return;
+            const std::string params = "sessionId=" + login->childText("sessionId");
+            const std::string group = "<nsrxxForm><nsrsbh>" + kPerson.toStdString() + "</nsrsbh></nsrxxForm><clgzssbxxForm><clsbdh>"
+                + vin.toStdString() + "</clsbdh><clgzdsxDm>1</clgzdsxDm></clgzssbxxForm>";
+            const std::string invoice = "<fpcjGrid><fpcjGridlb><fpkjrq>2025-03-01</fpkjrq><jdcxstyfpjg>100000.00</jdcxstyfpjg>"
+                                        "</fpcjGridlb></fpcjGrid>";
+            for (int round = 0; round < 5; ++round) {
+                if (!post(http, "CG30", params, "<taxML>" + group + invoice + "<jsrq>2025-03-15</jsrq></taxML>"))
+                    continue;
+                auto filed = post(http, "CG06", params,
+                                  "<taxML><clgzssbywbw><body><clgzssb>" + group
+                                      + "<clgzssbhzxxForm><ynse>10000.00</ynse><yjjhj>10000.00</yjjhj></clgzssbhzxxForm>" + invoice
+                                      + "</clgzssb></body></clgzssbywbw></taxML>");
+                const vpt::xml::Node *feedback = filed ? filed->child("SBFK") : nullptr;
+                if (feedback && feedback->childText("FKDM") == "0")
+                    ++accepted;
+                else if (feedback)
+                    ++refused;
+            }
+        });
+    }
+    for (std::thread &workstation : workstations)
+        workstation.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(accepted.load(), 1);
+    EXPECT_EQ(refused.load(), 16 * 5 - 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM declarations d JOIN tax_due t ON t.declaration_id = d.id "
+                                   "WHERE d.clsbdm = '%1'").arg(vin)),
+              QStringLiteral("1"));
 }
 
 } // namespace
