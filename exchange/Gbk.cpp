@@ -5,10 +5,13 @@
 
 namespace vpt {
 
-QByteArray ToGbk(const QString &text)
+QByteArray ToGbk(const QString &text, bool *complete)
 {
     QStringEncoder encoder("GBK");
-    return encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
+    if (complete)
+        *complete = encoder.isValid() && !encoder.hasError();
+    return bytes;
 }
 
 QString FromGbk(QByteArrayView bytes)

@@ -51,20 +51,35 @@ bool Call(const ServiceCallArgs &args, CallKind kind, QString &errorText, QStrin
     }
 }
 
+// The subject is typed by the user; a separator or a drive colon in it would
+// move the request file out of Temp ("../..") or fail on Windows, so whatever
+// cannot stand in a file name becomes "_". A well-formed identifier has none.
+QString FileNamePart(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return out;
+}
+
 } // namespace
 
 QString RequestFilePath(const QString &subject, const QString &periodStart, const QString &periodEnd)
 {
-    return appDirectory() + QStringLiteral("Temp/taxML_") + subject + QLatin1Char('_') + periodStart
+    return appDirectory() + QStringLiteral("Temp/taxML_") + FileNamePart(subject) + QLatin1Char('_') + periodStart
         + QLatin1Char('_') + periodEnd + QLatin1Char('_') + clock().now().toString(QStringLiteral("HHmmss"))
         + QStringLiteral("_1_V1.0.xml");
 }
 
 bool WriteRequestFile(const QString &path, const QString &text, RequestEncoding encoding)
 {
-    if (!ForceFolders(QFileInfo(path).absolutePath()))
+    bool complete = true;
+    const QByteArray bytes = encoding == RequestEncoding::Gbk ? ToGbk(text, &complete) : text.toUtf8();
+    if (!complete || !ForceFolders(QFileInfo(path).absolutePath()))
         return false;
-    return WriteTextFile(path, encoding == RequestEncoding::Gbk ? ToGbk(text) : text.toUtf8());
+    return WriteTextFile(path, bytes);
 }
 
 QString BuildRequestPackage(const QString &requestFile, const HallCodes &hall, const QString &ewmFlag,

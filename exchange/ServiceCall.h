@@ -20,11 +20,13 @@ enum class RequestEncoding { Utf8, Gbk };   // Gbk only for the deduction-inform
 enum class FileFilter { TaxMlOnly, Every };
 
 // Application directory + "Temp/taxML_" + subject + "_" + start + "_" + end
-// + "_" + the current time "hhnnss" + "_1_V1.0.xml".
+// + "_" + the current time "hhnnss" + "_1_V1.0.xml". Characters of the
+// subject that cannot stand in a file name ("/", "\", ":", ...) become "_".
 QString RequestFilePath(const QString &subject, const QString &periodStart, const QString &periodEnd);
 
 // Creates "Temp" as needed and writes (or overwrites) the file. False when it
-// cannot be written.
+// cannot be written, or when GBK is asked for and the text has a character
+// that GBK lacks.
 bool WriteRequestFile(const QString &path, const QString &text, RequestEncoding encoding = RequestEncoding::Utf8);
 
 // The request package that travels with every call, byte for byte as the

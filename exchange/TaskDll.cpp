@@ -40,6 +40,18 @@ void CopyIn(char *buffer, std::size_t size, const QByteArray &text, const char *
     std::memcpy(buffer, text.constData(), std::size_t(text.size()));
 }
 
+// A character without a GBK code would reach the component as "?", and a
+// zero would cut the text short: either silently changes what is sent (a
+// handler's name, a request file's path), so the call is refused instead.
+QByteArray Gbk(const QString &text, const char *what)
+{
+    bool complete = false;
+    QByteArray bytes = ToGbk(text, &complete);
+    if (!complete || bytes.contains('\0'))
+        throw TaskDllError(std::string(what) + " cannot be written in GBK");
+    return bytes;
+}
+
 QString CopyOut(const char *buffer, std::size_t size) { return FromGbk(QByteArrayView(buffer, qsizetype(strnlen(buffer, size)))); }
 
 [[noreturn]] void Missing(const char *name)
@@ -138,9 +150,9 @@ bool TBaseTaskDll::CheckConnected(const QString &a, const QString &b, QString &t
     if (!isConnected_)
         Missing("IsConnected");
     Buffer buffer = ZeroBuffer(task::kConnectedBufferSize);
-    CopyIn(buffer.get(), task::kConnectedBufferSize, ToGbk(text), "the connection text");
+    CopyIn(buffer.get(), task::kConnectedBufferSize, Gbk(text, "the connection text"), "the connection text");
     char *block = buffer.get();
-    const QByteArray ga = ToGbk(a), gb = ToGbk(b);
+    const QByteArray ga = Gbk(a, "an argument"), gb = Gbk(b, "an argument");
     const bool connected = isConnected_(window_, ga.constData(), gb.constData(), &block) != 0;
     text = CopyOut(block, block == buffer.get() ? task::kConnectedBufferSize : SIZE_MAX);
     return connected;
@@ -157,9 +169,10 @@ int TBaseTaskDll::CallData(task::DataCallFn plain, task::DataCallExFn extended, 
     Buffer dataBuffer = ZeroBuffer(task::kDataBufferSize);
     Buffer paramBuffer = ZeroBuffer(task::kParamBufferSize);
     if (dataIn)
-        CopyIn(dataBuffer.get(), task::kDataBufferSize, ToGbk(data), "the data text");
-    CopyIn(paramBuffer.get(), task::kParamBufferSize, ToGbk(params), "the parameter string");
-    const QByteArray ga = ToGbk(a), gb = ToGbk(b), gc = ToGbk(c), gd = ToGbk(d);
+        CopyIn(dataBuffer.get(), task::kDataBufferSize, Gbk(data, "the data text"), "the data text");
+    CopyIn(paramBuffer.get(), task::kParamBufferSize, Gbk(params, "the parameter string"), "the parameter string");
+    const QByteArray ga = Gbk(a, "the configuration path"), gb = Gbk(b, "the service name"),
+                     gc = Gbk(c, "the taxpayer number"), gd = Gbk(d, "the request package");
     char *block = paramBuffer.get();
     const int result = extFlag != 0
         ? extended(window_, ga.constData(), gb.constData(), gc.constData(), gd.constData(), extFlag, extArg,

@@ -45,7 +45,7 @@ int32_t Call(Mode mode, bool extended, const char *configPath, const char *servi
             input.data = Text(data, kDataBufferSize);
         input.params = Text(*params, kParamBufferSize);
         return vpt::doderi::Deliver(vpt::doderi::RunCall(input), data, kDataBufferSize, params, kParamBufferSize);
-    } catch (const std::exception &) {
+    } catch (...) {
         // Nothing may unwind into the caller's frames.
         vpt::doderi::CallOutput failed;
         failed.result = kBadRequest;
@@ -107,7 +107,7 @@ DODERI_EXPORT uint8_t VPT_TASK_CALL IsConnected(void *, const char *a, const cha
     bool ok = false;
     try {
         ok = vpt::doderi::CheckServer(Text(a), message);
-    } catch (const std::exception &) {
+    } catch (...) {
         message = "任务组件内部错误。";
     }
     if (buffer && *buffer) {

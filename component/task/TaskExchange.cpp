@@ -35,6 +35,7 @@ constexpr char kMsgNoConnection[] = "无法连接税务服务器，请检查网�
 constexpr char kMsgTimeout[] = "税务服务器响应超时，请稍后重试。";
 constexpr char kMsgTls[] = "税务服务器的安全证书验证失败。";
 constexpr char kMsgTransport[] = "与税务服务器通讯失败。";
+constexpr char kMsgHungUp[] = "税务服务器未返回数据即断开了连接，请稍后重试。";
 constexpr char kMsgAnswerTooLarge[] = "税务服务器返回的数据超出缓冲区大小。";
 constexpr char kMsgBadAnswer[] = "税务服务器返回的数据无法识别。";
 constexpr char kMsgRefused[] = "税务服务器拒绝了请求。";
@@ -173,7 +174,10 @@ void ConfigureClient(httplib::Client &client, const ComponentConfig &config)
     }
 }
 
-std::string TransportMessage(httplib::Error error)
+// The HTTP client reports a read or write that ran out of time and a server
+// that closed the connection alike; only the time spent tells them apart.
+std::string TransportMessage(httplib::Error error, std::chrono::steady_clock::duration spent,
+                             const ComponentConfig &config)
 {
     switch (error) {
     case httplib::Error::Connection:
@@ -181,6 +185,7 @@ std::string TransportMessage(httplib::Error error)
         return kMsgNoConnection;
     case httplib::Error::Read:
     case httplib::Error::Write:
+        return spent >= std::chrono::milliseconds(config.readTimeoutMs) ? kMsgTimeout : kMsgHungUp;
     case httplib::Error::ConnectionTimeout:
         return kMsgTimeout;
     case httplib::Error::SSLConnection:
@@ -284,10 +289,12 @@ CallOutput RunCall(const CallInput &input)
     ConfigureClient(client, *config);
     httplib::Response response;
     httplib::Error failure = httplib::Error::Success;
+    const auto sendBegin = std::chrono::steady_clock::now();
     if (!client.send(request, response, failure)) {
         if (tooLarge)
             return Failure(input, kTooLarge, kMsgAnswerTooLarge);
-        return Failure(input, kTransportFailed, TransportMessage(failure));
+        return Failure(input, kTransportFailed,
+                       TransportMessage(failure, std::chrono::steady_clock::now() - sendBegin, *config));
     }
     if (response.status != 200)
         return Failure(input, kTransportFailed,
@@ -378,9 +385,10 @@ bool CheckServer(const std::string &configPathGbk, std::string &message)
         return false;
     httplib::Client client(config->server.schemeHostPort);
     ConfigureClient(client, *config);
+    const auto sendBegin = std::chrono::steady_clock::now();
     httplib::Result result = client.Get(config->server.basePath + wire::kHealthPath);
     if (!result) {
-        message = TransportMessage(result.error());
+        message = TransportMessage(result.error(), std::chrono::steady_clock::now() - sendBegin, *config);
         return false;
     }
     if (result->status != 200) {

@@ -399,6 +399,43 @@ TEST_F(BridgeTest, RequestFileNameKeepsTheLoginMonthAndOverwritesWithinASecond)
     EXPECT_EQ(ReadFileBytes(path), QByteArray("\xB5\xDA\xB6\xFE"));
 }
 
+// The subject comes from a field the user types; whatever it holds, the
+// request file stays a file directly inside Temp.
+TEST_F(BridgeTest, RequestFileStaysInTempWhateverTheSubjectHolds)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("91110105MA0000001X"), QStringLiteral("91110105MA0000001X")},
+        {QStringLiteral("张三"), QStringLiteral("张三")},
+        {QStringLiteral("../../../outside"), QStringLiteral(".._.._.._outside")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab_here")},
+    };
+    for (const auto &[subject, written] : cases) {
+        const QString path = RequestFilePath(subject, QStringLiteral("20250301"), QStringLiteral("20250331"));
+        EXPECT_EQ(path, appDir() + QStringLiteral("Temp/taxML_") + written + QStringLiteral("_20250301_20250331_140509_1_V1.0.xml"));
+        ASSERT_TRUE(WriteRequestFile(path, QStringLiteral("<r/>"))) << subject.toStdString();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(appDir() + QStringLiteral("Temp")).absolutePath());
+    }
+}
+
+// A character that GBK lacks would reach the component as "?": the call is
+// refused instead of sending an altered name.
+TEST_F(BridgeTest, TextWithoutAGbkCodeIsRefusedNotAltered)
+{
+    QueueLogin(QStringLiteral("S1"));
+    ServiceCallArgs args = Args(QStringLiteral("CG06"));
+    args.handlerName = QStringLiteral("张三\U0001F600");
+    QString error, response;
+    EXPECT_FALSE(CallService(args, error, response));
+    EXPECT_EQ(error, QString::fromUtf16(kSendFailedText));
+    EXPECT_EQ(Services(), (ServiceList{"login"}));   // the CG06 call never reached the component
+
+    const QString path = appDir() + QStringLiteral("Temp/taxML_gbk.xml");
+    EXPECT_FALSE(WriteRequestFile(path, QStringLiteral("<r>\U0001F600</r>"), RequestEncoding::Gbk));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(WriteRequestFile(path, QStringLiteral("<r>\U0001F600</r>")));   // UTF-8 holds every character
+}
+
 TEST_F(BridgeTest, ExtensionFlagSelectsTheExEntryPoint)
 {
     VO3Dezo &task = VO3Dezo::TaskInstance();

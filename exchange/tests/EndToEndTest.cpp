@@ -2,6 +2,7 @@
 // free loopback port with a fresh data folder), and the faults of the wire
 // seen through the whole chain.
 #include "ExchangeFixture.h"
+#include "exchange/ParamString.h"
 #include "exchange/ServiceCall.h"
 #include "exchange/testing/SandboxProcess.h"
 #include "store/util/TextFile.h"
@@ -15,7 +16,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace vpt;
 
@@ -39,6 +42,7 @@ public:
             port_ = ntohs(address.sin_port);
     }
     ~SilentListener() { ::close(fd_); }
+    int fd() const { return fd_; }
     int port() const { return port_; }
     void close()
     {
@@ -51,12 +55,51 @@ private:
     int port_ = 0;
 };
 
-// An HTTP server answering every request with the same response.
+// Accepts every connection and closes it at once, before any answer.
+class HangingUpListener {
+public:
+    HangingUpListener()
+        : thread_([this] {
+              for (;;) {
+                  const int connection = ::accept(listener_.fd(), nullptr, nullptr);
+                  if (connection < 0)
+                      return;   // shut down
+                  ::close(connection);
+              }
+          })
+    {
+    }
+    ~HangingUpListener()
+    {
+        ::shutdown(listener_.fd(), SHUT_RDWR);   // wakes the accept
+        thread_.join();
+    }
+    int port() const { return listener_.port(); }
+
+private:
+    SilentListener listener_;
+    std::thread thread_;
+};
+
+// An HTTP server answering every request with the same response; it keeps
+// the parts of each task request it was sent.
 class CannedServer {
 public:
+    struct Seen {
+        std::string path, mode, ext, data, params;
+        bool hasExt = false, hasData = false;
+    };
+
     CannedServer(int status, std::string body)
     {
-        server_.Post(R"(/.*)", [status, body](const httplib::Request &, httplib::Response &res) {
+        server_.Post(R"(/.*)", [this, status, body](const httplib::Request &req, httplib::Response &res) {
+            Seen seen{req.path, req.get_file_value("mode").content, req.get_file_value("ext").content,
+                      req.get_file_value("data").content, req.get_file_value("params").content,
+                      req.has_file("ext"), req.has_file("data")};
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                seen_.push_back(seen);
+            }
             res.status = status;
             res.set_content(body, "application/xml");
         });
@@ -69,10 +112,17 @@ public:
         thread_.join();
     }
     int port() const { return port_; }
+    std::vector<Seen> seen()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return seen_;
+    }
 
 private:
     httplib::Server server_;
     std::thread thread_;
+    std::mutex lock_;
+    std::vector<Seen> seen_;
     int port_ = 0;
 };
 
@@ -183,6 +233,7 @@ TEST_P(WireFault, EndsInTheComponentMessageAfterTheWaitWindowClosed)
     const std::string label = GetParam().label;
     std::unique_ptr<SilentListener> listener;
     std::unique_ptr<CannedServer> canned;
+    std::unique_ptr<HangingUpListener> hangingUp;
     int port = 0;
     int readTimeoutMs = 30000;
     if (label == "ConnectionRefused") {
@@ -193,6 +244,9 @@ TEST_P(WireFault, EndsInTheComponentMessageAfterTheWaitWindowClosed)
         listener = std::make_unique<SilentListener>();
         port = listener->port();
         readTimeoutMs = 300;
+    } else if (label == "HangsUpWithoutAnswer") {
+        hangingUp = std::make_unique<HangingUpListener>();
+        port = hangingUp->port();
     } else if (label == "Http500") {
         canned = std::make_unique<CannedServer>(500, "<error>database down</error>");
     } else if (label == "NotXml") {
@@ -219,9 +273,68 @@ TEST_P(WireFault, EndsInTheComponentMessageAfterTheWaitWindowClosed)
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WireFault, testing::Values(
     Fault{"ConnectionRefused", "无法连接税务服务器，请检查网络或稍后重试。"},
     Fault{"NeverAnswers", "税务服务器响应超时，请稍后重试。"},
+    Fault{"HangsUpWithoutAnswer", "税务服务器未返回数据即断开了连接，请稍后重试。"},
     Fault{"Http500", "税务服务器返回错误（HTTP 500）。"},
     Fault{"NotXml", "税务服务器返回的数据无法识别。"},
     Fault{"LargerThanTheDataBuffer", "税务服务器返回的数据超出缓冲区大小。"}),
     [](const testing::TestParamInfo<Fault> &info) { return std::string(info.param.label); });
+
+
+// The real component exports all seven entry points by name, and each data
+// entry point reaches the server as its own mode; the Ex ones carry their two
+// integers through, so a wrong shape of an export shows here.
+TEST_F(EndToEndTest, EveryEntryPointOfTheRealComponentIsBoundAndReachesTheServer)
+{
+    CannedServer server(200, "<Answer><Code>0</Code><Message>已受理</Message><Params></Params><Files></Files></Answer>");
+    PointAt(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    VO3Dezo &task = VO3Dezo::TaskInstance();
+    using E = TBaseTaskDll::EntryPoint;
+    for (E entry : {E::DataTransmit, E::DataExport, E::DataImport, E::IsConnected, E::DataTransmitEx, E::DataExportEx,
+                    E::DataImportEx})
+        EXPECT_TRUE(task.hasEntryPoint(entry)) << int(entry);
+
+    struct EntryCase {
+        const char *entry;
+        int (*call)(TBaseTaskDll &, const QString &config, int flag, QString &data, QString &params);
+        int flag;
+        const char *mode;
+    };
+    auto transmit = [](TBaseTaskDll &t, const QString &config, int flag, QString &data, QString &params) {
+        return t.TBaseTaskDll::Transmit(config, QStringLiteral("CG01"), kDealer, QString(), flag, -4, data, params);
+    };
+    auto exportData = [](TBaseTaskDll &t, const QString &config, int flag, QString &data, QString &params) {
+        return t.TBaseTaskDll::ExportData(config, QStringLiteral("CG01"), kDealer, QString(), flag, -4, data, params);
+    };
+    auto importData = [](TBaseTaskDll &t, const QString &config, int flag, QString &data, QString &params) {
+        return t.TBaseTaskDll::ImportData(config, QStringLiteral("CG01"), kDealer, QString(), flag, -4, data, params);
+    };
+    const EntryCase cases[] = {
+        {"DataTransmit", transmit, 0, "transmit"},   {"DataTransmitEx", transmit, 3, "transmit"},
+        {"DataExport", exportData, 0, "export"},     {"DataExportEx", exportData, 5, "export"},
+        {"DataImport", importData, 0, "import"},     {"DataImportEx", importData, 7, "import"},
+    };
+    for (const EntryCase &c : cases) {
+        QString data = QStringLiteral("导出的数据");
+        QString params = QStringLiteral("sessionId=S1");
+        EXPECT_EQ(c.call(task, configPath(), c.flag, data, params), 0) << c.entry << " " << params.toStdString();
+        EXPECT_TRUE(data.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\"?><Packages>"))) << c.entry;
+        EXPECT_EQ(GetParam(params, QStringLiteral("ResultMsgStr")), QStringLiteral("已受理")) << c.entry;
+    }
+    const std::vector<CannedServer::Seen> seen = server.seen();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const EntryCase &c = cases[i];
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(seen[i].path, "/taxml/CG01");
+        EXPECT_EQ(seen[i].mode, c.mode);
+        EXPECT_EQ(seen[i].params, "sessionId=S1");
+        EXPECT_EQ(seen[i].hasExt, c.flag != 0);
+        if (c.flag != 0)
+            EXPECT_EQ(seen[i].ext, std::to_string(c.flag) + ",-4");
+        EXPECT_EQ(seen[i].hasData, std::string(c.mode) == "export");
+        if (seen[i].hasData)
+            EXPECT_EQ(seen[i].data, "导出的数据");
+    }
+}
 
 } // namespace
