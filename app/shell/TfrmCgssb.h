@@ -31,14 +31,17 @@ public:
     QMdiArea *mdiArea() const { return area_; }
     QAction *menuItem(const QString &name) const { return items_.value(name); }
 
-    // A declaration window: the defaults check with the flag first (nothing
-    // opens when it refuses), then open or activate by class and caption, and
-    // hand the flag to the window.
-    template <class T>
+    // A declaration window: the defaults check with the flag first (when it
+    // refuses nothing happens, so an open window of the ClosedFirst classes
+    // keeps its work), then the first open window of each ClosedFirst class
+    // is asked to close, then the window is opened or activated by class and
+    // caption and given the flag.
+    template <class T, class... ClosedFirst>
     T *OpenDeclarationWindow(const QString &caption, const QString &flag)
     {
         if (!CheckDefaults(flag))
             return nullptr;
+        (CloseFirstOpen<ClosedFirst>(this), ...);
         return OpenFlaggedWindow<T>(caption, MatchMode::ByClassAndCaption, flag);
     }
 

@@ -218,18 +218,24 @@ TEST_F(MainWindowTest, DeclarationWindowsOpenOnlyWhenTheDefaultsAreThere)
     session().NSRSF = "2";
     session().NSRSBH = "DEALER1";
     Open();
-    EXPECT_EQ(main->OpenDeclarationWindow<DeclWindow>("车辆购置税新车申报", "N"), nullptr);
+    // A refusal leaves the open 2D-code window alone.
+    QPointer<QrWindow> qr = OpenChildForm<QrWindow>(main, "车辆购置税二维码申报", MatchMode::ByClass);
+    EXPECT_EQ((main->OpenDeclarationWindow<DeclWindow, QrWindow>("车辆购置税新车申报", "N")), nullptr);
     EXPECT_EQ(dialogs->lastMessage(),
               QStringLiteral("您没有设置默认办税大厅，请先到【办税服务大厅管理】设置默认办税大厅。"));
-    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(qr.isNull());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 
     Exec("Insert into cgs_dlrxxb (nsrsbh, dlrmc, mrbz) values ('DEALER1', '代理人', 'Y')");
     Exec("Insert into cgs_jbrxxb (nsrsbh, mrbs) values ('DEALER1', '1')");
     Exec("Insert into cgs_fpdm (nsrsbh, fpdm) values ('DEALER1', '133011920011')");
     // Full process needs no default hall; the window gets the flag and a
     // locked hall box on its first entry.
-    auto *full = main->OpenDeclarationWindow<DeclWindow>("车辆购置税新车申报(全流程)", "Y");
+    auto *full = main->OpenDeclarationWindow<DeclWindow, QrWindow>("车辆购置税新车申报(全流程)", "Y");
     ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return qr.isNull(); }));
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     TfrmCgssb::LockHallBox(full);
     EXPECT_EQ(full->FullProcessFlag(), QStringLiteral("Y"));
     auto *hall = full->findChild<QComboBox *>("cbb_Bsdt");
