@@ -3,12 +3,11 @@
 #include "exchange/core/TaskProtocol.h"
 #include "sandbox/Service.h"
 
-// A classroom connects all at once: a backlog of 5 would drop connections
-// before the workers could take them.
-#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 
 #include <ctime>
+
+#include <sys/socket.h>
 
 namespace vpt::sandbox {
 namespace {
@@ -43,6 +42,8 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
 {
     server_->set_payload_max_length(kMaxRequestBytes);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // Workstations keep their connection instead of reconnecting every few
+    // requests, which under load ran into refused connects.
     server_->set_keep_alive_max_count(1000);
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
@@ -64,6 +65,16 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
     };
     server_->Get("/simulate/pay/([0-9]{1,32})", pay);
     server_->Post("/simulate/pay/([0-9]{1,32})", pay);
+    // Requests the server cannot take (too large, unreadable) get an answer
+    // the component can show, not a bare HTTP error.
+    server_->set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+        if (req.path.rfind(task::wire::kServicePath, 0) != 0 || res.status < 400 || res.status == 404)
+            return;
+        const Answer refusal = Answer::Refuse("BADREQUEST", res.status == 413 ? "请求数据过大，税务服务器拒绝接收。"
+                                                                              : "请求格式错误，税务服务器无法处理。");
+        res.status = 200;
+        res.set_content(refusal.ToXml(), "application/xml; charset=UTF-8");
+    });
     server_->Post(std::string(task::wire::kServicePath) + "([A-Za-z0-9._-]+)",
                   [this](const httplib::Request &req, httplib::Response &res) {
         Answer answer;
@@ -87,9 +98,18 @@ SandboxServer::~SandboxServer() = default;
 
 int SandboxServer::bind(const std::string &host, int port)
 {
-    if (port == 0)
-        return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    // The library listens with a backlog of 5: a classroom connecting at
+    // once lost connections. The listening socket is widened right after.
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = int(sock);
+    });
+    const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    server_->set_socket_options(httplib::default_socket_options);
+    if (bound > 0 && listening >= 0)
+        ::listen(listening, 256);
+    return bound;
 }
 
 bool SandboxServer::run() { return server_->listen_after_bind(); }

@@ -517,4 +517,26 @@ TEST_F(SandboxFlow, ConcurrentFilingsOfOneVehicleAreAcceptedOnce)
               QStringLiteral("1"));
 }
 
+// Requests the server cannot take still get an answer the component shows.
+TEST_F(SandboxFlow, OversizedAndUnreadableRequestsAreRefusedWithAMessage)
+{
+    const QUrl url(sandbox_.url());
+    httplib::Client http(url.host().toStdString(), url.port());
+    auto refusal = [](const httplib::Result &result) {
+        if (!result)
+            return std::string("no answer");
+        auto answer = vpt::xml::Parse(result->body);
+        return std::to_string(result->status) + " " + (answer ? answer->childText("Code") + " " + answer->childText("Message") : result->body);
+    };
+    httplib::MultipartFormDataItems huge = {
+        {vpt::task::wire::kFieldFile, "<taxML>" + std::string(17 * 1024 * 1024, 'x') + "</taxML>", "request.xml", "application/xml"}};
+    EXPECT_EQ(refusal(http.Post("/taxml/CG14", huge)), "200 BADREQUEST 请求数据过大，税务服务器拒绝接收。");
+    EXPECT_EQ(refusal(http.Post("/taxml/CG14", "<taxML>", "application/xml")), "200 BADREQUEST 请求格式错误。");
+    httplib::MultipartFormDataItems truncated = {{vpt::task::wire::kFieldFile, "<taxML><request><clsbh>LZX", "request.xml", "application/xml"}};
+    EXPECT_EQ(refusal(http.Post("/taxml/CG14", truncated)).substr(0, 15), "200 BADREQUEST ");
+    // The server is still there for the next client.
+    EXPECT_TRUE(Call(QStringLiteral("CG01"), BuildCg01Request(kDealer), [](const QString &file) { return ReadHalls(file).has_value(); },
+                     CallKind::Plain));
+}
+
 } // namespace
