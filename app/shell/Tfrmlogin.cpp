@@ -112,7 +112,15 @@ void UpgradeStoredPassword(const AccountValues &a, const QString &kindCode, cons
            {HashPassword(password), a.NSRSBH, kindCode, stored}, update, false);
 }
 
+RegistrationOpener &registrationOpener()
+{
+    static RegistrationOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void SetRegistrationOpener(RegistrationOpener opener) { registrationOpener() = std::move(opener); }
 
 bool PasswordKeyAccepted(QChar c)
 {
@@ -193,6 +201,7 @@ Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     btn_Reg->setObjectName(QStringLiteral("btn_Reg"));
     btn_Reg->setFont(art::uiFont(15));
     btn_Reg->setGeometry(638, 318, 104, 34);
+    connect(btn_Reg, &QAbstractButton::clicked, this, &Tfrmlogin::btn_RegClick);
 
     auto *hint = new QLabel(QStringLiteral("首次使用请先点击“注册”，登记纳税人信息。"), this);
     hint->setObjectName(QStringLiteral("lbl_Hint"));
@@ -242,6 +251,14 @@ QString Tfrmlogin::chosenKindCode() const
 }
 
 void Tfrmlogin::cbb_IDTypeChange() { LoadAccounts(); }
+
+// The account list stays as it was: a new account shows once the taxpayer
+// kind is chosen again.
+void Tfrmlogin::btn_RegClick()
+{
+    if (const RegistrationOpener &open = registrationOpener())
+        open(this);
+}
 
 void Tfrmlogin::LoadAccounts()
 {

@@ -3,6 +3,7 @@
 // taxpayer kind, type its password. A successful login fills the session.
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -16,6 +17,12 @@ class TCloseGlyph;
 // Whether a character may go into the password box: backspace and the
 // printable ASCII characters "!" to "~"; no spaces, control or non-ASCII text.
 bool PasswordKeyAccepted(QChar c);
+
+// Shows the registration chooser modally over the login window and returns
+// when it closes. The registration windows install it at start-up; until
+// then btn_Reg opens nothing.
+using RegistrationOpener = std::function<void(QWidget *loginWindow)>;
+void SetRegistrationOpener(RegistrationOpener opener);
 
 class Tfrmlogin : public QDialog {
     Q_OBJECT
@@ -36,6 +43,7 @@ protected:
 private:
     void cbb_IDTypeChange();
     void btn_LoginClick() { CheckLogin(); }
+    void btn_RegClick();
     QString chosenKindCode() const;
 
     QLabel *img_Header = nullptr;

@@ -267,6 +267,28 @@ TEST(DesktopEntry, QuotesAnExecutablePathWithSpecialCharacters)
     EXPECT_TRUE(text.contains(QStringLiteral("Path=/opt/车购税 \"x\"/$HOME/a\\\\b%\n"))) << text.toStdString();
 }
 
+TEST_F(LoginTest, RegistrationReturnsToTheWindowWithoutReloadingTheAccounts)
+{
+    QWidget *openedOver = nullptr;
+    SetRegistrationOpener([&](QWidget *loginWindow) {
+        openedOver = loginWindow;
+        AddAccount("1", "110101198512120044", HashPassword("new"), "", "");
+    });
+    auto *accounts = Control<QComboBox>("cbb_IDNum");
+    Control<QComboBox>("cbb_IDType")->setCurrentIndex(1);
+    ASSERT_EQ(accounts->count(), 2);
+    QTest::mouseClick(Control<QWidget>("btn_Reg"), Qt::LeftButton);
+    SetRegistrationOpener({});
+    EXPECT_EQ(openedOver, login.get());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(accounts->count(), 2);
+    // Choosing the kind again lists the new account.
+    Control<QComboBox>("cbb_IDType")->setCurrentIndex(0);
+    Control<QComboBox>("cbb_IDType")->setCurrentIndex(1);
+    EXPECT_EQ(accounts->count(), 3);
+    login->close();
+}
+
 TEST_F(LoginTest, ClosePictureCancelsAndLeavesTheSessionAsItWas)
 {
     session().NSRSBH = "PREVIOUS";
