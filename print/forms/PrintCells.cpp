@@ -3,13 +3,17 @@
 #include "store/dict/DdUtil.h"
 #include "store/util/AmountInWords.h"
 
+#include <cmath>
+
 namespace vpt {
 
 double amountValue(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    // The number reader also takes "nan" and "inf"; no amount is either, and
+    // either would reach the totals and their words as garbage.
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 QString declaredTaxablePrice(const TWssbxx &r)

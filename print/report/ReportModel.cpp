@@ -201,14 +201,39 @@ QVector<QPair<int, int>> Sheet::pageRows() const
     if (rowCount() == 0)
         return pages;
     const double usable = std::max(1.0, page.paperMm().height() - page.margins.top() - page.margins.bottom());
+    // A full page would end before row `at`. Start the next page at the top of
+    // a merged block that row `at` would cut instead, so a box keeps its text
+    // and its frame together; a block that begins the page cannot move.
+    auto breakBefore = [this](int first, int at) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect &m : merges_) {
+                if (m.top() > first && m.top() < at && m.bottom() >= at) {
+                    at = m.top();
+                    moved = true;
+                }
+            }
+        }
+        return at;
+    };
     int first = 0;
     double used = 0;
     for (int r = 0; r < rowCount(); ++r) {
         const double h = rowHeights_.at(r);
         if (r > first && used + h > usable + 1e-6) {
-            pages.append({first, r - 1});
-            first = r;
+            const int at = breakBefore(first, r);
+            pages.append({first, at - 1});
+            first = at;
             used = 0;
+            for (int moved = at; moved < r; ++moved)
+                used += rowHeights_.at(moved);
+            // The rows carried over and this one overfill the page: the block
+            // is taller than a page and is cut here.
+            if (r > first && used + h > usable + 1e-6) {
+                pages.append({first, r - 1});
+                first = r;
+                used = 0;
+            }
         }
         used += h;
     }

@@ -114,7 +114,8 @@ public:
     void insertRows(int at, int count);
 
     // Rows of each printed page: [first, last] pairs. A sheet taller than the
-    // printable height breaks between rows.
+    // printable height breaks between rows, and not inside a merged block
+    // unless the block is taller than a page.
     QVector<QPair<int, int>> pageRows() const;
 
 private:

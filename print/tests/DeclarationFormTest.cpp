@@ -65,6 +65,15 @@ TWssbxx twoDCode(const QString &place)
     return r;
 }
 
+// Amount texts the number reader would take as "not a number" or infinity.
+TWssbxx twoDCodeWithOddAmounts()
+{
+    TWssbxx r = twoDCode(QStringLiteral("1"));
+    r.FSZL_JDCBHSHJ = QStringLiteral("nan");
+    r.FSZL_JWFY = QStringLiteral("inf");
+    return r;
+}
+
 struct FormCase {
     const char *name;
     TWssbxx record;
@@ -157,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {12, 16, QStringLiteral("9000.25")}})},
         FormCase{"TwoDCodeBoughtOutside", twoDCode(QStringLiteral("2")), true,
                  with({{11, 17, QStringLiteral("101000.25")}})},
+        FormCase{"TwoDCodeWithAmountsThatAreNoNumbers", twoDCodeWithOddAmounts(), true,
+                 with({{11, 17, QStringLiteral("500.50")}, {11, 12, QStringLiteral("inf")}})},
         FormCase{"TwoDCodeWithoutPurchasePlace", twoDCode(QString()), true,
                  with({{11, 17, QStringLiteral("0.00")}, {0, 37, kNoHall}})}),
     [](const testing::TestParamInfo<FormCase> &info) { return std::string(info.param.name); });

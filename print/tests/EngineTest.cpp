@@ -66,6 +66,33 @@ TEST(SheetModel, TallSheetsBreakBetweenRows)
     EXPECT_EQ(pages[3].second, 99);
 }
 
+struct BreakCase {
+    const char *name;
+    QRect merge;                      // x = column, y = row
+    QVector<QPair<int, int>> pages;
+};
+
+class PageBreaks : public testing::TestWithParam<BreakCase> {};
+
+// A page break falls before a merged block that would straddle it, so a box
+// such as the voucher's stamp field never comes out in two halves. Only a
+// block taller than a page is cut, where the page is full.
+TEST_P(PageBreaks, KeepMergedBlocksOnOnePage)
+{
+    Sheet s(3, 60, 20, 10);          // 27 rows of 10 mm fit on a page
+    s.page.margins = QMarginsF(10, 10, 10, 10);
+    ASSERT_TRUE(s.merge(GetParam().merge));
+    EXPECT_EQ(s.pageRows(), GetParam().pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PageBreaks,
+    testing::Values(BreakCase{"AcrossTheBreak", QRect(0, 25, 2, 4), {{0, 24}, {25, 51}, {52, 59}}},
+                    BreakCase{"EndingAtTheBreak", QRect(0, 24, 2, 3), {{0, 26}, {27, 53}, {54, 59}}},
+                    BreakCase{"StartingAfterTheBreak", QRect(1, 27, 1, 2), {{0, 26}, {27, 53}, {54, 59}}},
+                    BreakCase{"TallerThanAPage", QRect(0, 10, 1, 40), {{0, 9}, {10, 36}, {37, 59}}}),
+    [](const testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.name); });
+
 class ReportControl : public testing::Test {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #include "print/forms/Tfrm_JkpzReport.h"
 #include "print/report/ReportPainter.h"
 #include "print/report/TCell.h"
+#include "store/util/AmountInWords.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,9 @@ TEST_P(VoucherTotal, AddsEveryLineAndShowsTheShortestForm)
     TCell *cell = cellOf(*w);
     const int totalRow = 12 + std::max(0, int(lines.size()) - 5);
     EXPECT_EQ(cell->cellText(8, totalRow), GetParam().figures);
+    // The words agree with the figures.
+    EXPECT_EQ(cell->cellText(4, totalRow), QStringLiteral("（大写）") + vpt::AmountInWords(
+        QString(GetParam().figures).remove(QStringLiteral("￥")).toDouble()));
     // Amounts that are no number stay on their line as they came.
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(cell->cellText(6, 7 + i), GetParam().amounts.at(i));
@@ -90,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TotalCase{"Fraction", {"1000", "234.50"}, QStringLiteral("￥1234.5")},
                     TotalCase{"WholeYuan", {"150.00", "50.00"}, QStringLiteral("￥200")},
                     TotalCase{"NotANumberCountsZero", {"abc", "12.30", ""}, QStringLiteral("￥12.3")},
-                    TotalCase{"CentsAddUpWithoutBinaryNoise", {"0.10", "0.20"}, QStringLiteral("￥0.3")}),
+                    TotalCase{"CentsAddUpWithoutBinaryNoise", {"0.10", "0.20"}, QStringLiteral("￥0.3")},
+                    // The number reader takes these words, but no amount is one.
+                    TotalCase{"NanAndInfinityCountZero", {"nan", "12.30", "inf", "-INF"}, QStringLiteral("￥12.3")}),
     [](const testing::TestParamInfo<TotalCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Voucher, SixLinesKeepEveryCellAndTheTotalFollowsTheLastLine)
@@ -124,6 +130,25 @@ TEST_F(Voucher, ManyLinesRunOntoFurtherPages)
         EXPECT_EQ(pdf.findExact(QStringLiteral("M%1").arg(i)).size(), 1) << i;
     ASSERT_EQ(pdf.find(QStringLiteral("￥40")).size(), 1);
     EXPECT_EQ(pdf.find(QStringLiteral("￥40")).first().page, int(pdf.pages.size()) - 1);
+}
+
+// However many lines a voucher has, no box of the form (the stamp field,
+// the remark, a line's merged cells) is cut by a page break.
+TEST_F(Voucher, NoBoxIsSplitAcrossPages)
+{
+    for (int count : {19, 20, 21, 22, 23, 24, 25, 50, 51, 52, 53}) {
+        QList<TPzdyxx> lines;
+        for (int i = 1; i <= count; ++i)
+            lines << line(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
+        auto w = open(lines);
+        const vpt::report::Sheet *sheet = cellOf(*w)->sheet(0);
+        const auto pages = sheet->pageRows();
+        for (const QRect &m : sheet->merges()) {
+            const auto within = [&](const QPair<int, int> &p) { return m.top() >= p.first && m.bottom() <= p.second; };
+            EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), within))
+                << count << " lines: rows " << m.top() << "-" << m.bottom();
+        }
+    }
 }
 
 TEST_F(Voucher, PrintedVoucherShowsTheTextsInTheirBoxes)
