@@ -22,5 +22,10 @@ if [ ! -f "$cfg" ]; then
 fi
 grep -q '<ServerUrl>.*</ServerUrl>' "$cfg" || { echo "$0: no ServerUrl element in $cfg" >&2; exit 1; }
 tmp=$(mktemp "$cfg.XXXXXX")
+trap 'rm -f "$tmp"' EXIT
 sed "s|<ServerUrl>.*</ServerUrl>|<ServerUrl>$url</ServerUrl>|" "$cfg" >"$tmp"
+# mktemp makes the file private; the program may run as another user than
+# whoever points it at a server, so the file keeps the permissions it had.
+chmod --reference="$cfg" "$tmp"
 mv "$tmp" "$cfg"
+trap - EXIT

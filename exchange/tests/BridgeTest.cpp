@@ -293,7 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Bridge, RequestPackageCase, testing::Values(
                 "<Param><Name>sjrydm</Name><Value>11101050001</Value></Param><Param><Name>swjgdm</Name><Value>11101050000</Value></Param>"
                 "<Param><Name>sfqlc</Name><Value>Y</Value></Param>"},
     PackageCase{"PlainWithoutHallSendsEmptyCodes", CallKind::Plain, "N", "N", "", false,
-                "<Param><Name>sjrydm</Name><Value></Value></Param><Param><Name>swjgdm</Name><Value></Value></Param>"}),
+                "<Param><Name>sjrydm</Name><Value></Value></Param><Param><Name>swjgdm</Name><Value></Value></Param>"},
+    // A name with markup characters still gives a package the component can read.
+    PackageCase{"HandlerNameWithMarkupIsEscaped", CallKind::Plain, "", "", "A&B<C>", false,
+                "<Param><Name>sjrydm</Name><Value></Value></Param><Param><Name>swjgdm</Name><Value></Value></Param>"
+                "<Param><Name>jbrmc</Name><Value>A&amp;B&lt;C&gt;</Value></Param>"}),
     [](const testing::TestParamInfo<PackageCase> &info) { return std::string(info.param.label); });
 
 TEST_F(BridgeTest, PackageReachesTheComponentAsGbk)
@@ -554,6 +558,13 @@ TEST_F(MissingEntryPoints, PartialComponentBindsWhatItHasAndRefusesTheRest)
     args.serviceCode = QStringLiteral("CG01");
     EXPECT_FALSE(CallService(args, error, response));
     EXPECT_EQ(error, QStringLiteral("数据发送失败，请联系服务商。"));
+
+    // As a window sees it: the text comes after the wait window closed, and
+    // the reader (the only writer of the database) is never called.
+    bool readerCalled = false;
+    EXPECT_FALSE(RunServiceStep(HallDownloadStep(QStringLiteral("N")), [&](const QString &) { return readerCalled = true; }));
+    EXPECT_FALSE(readerCalled);
+    EXPECT_EQ(DialogTrace(*dialogs_), QStringLiteral("wait:办税大厅信息下载中，请稍候|hide|info:数据发送失败，请联系服务商。"));
 }
 
 } // namespace

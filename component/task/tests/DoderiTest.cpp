@@ -216,3 +216,40 @@ TEST(Doderi, RunCallSendsFilesAndParametersAndWritesAnswers)
 }
 
 } // namespace
+
+namespace {
+
+// scripts/write-component-cfg.sh points an installation at a server: only
+// ServerUrl changes, the file keeps its permissions, and a URL that cannot
+// go into the file leaves it untouched.
+TEST(Doderi, ConfigScriptRewritesOnlyTheServerUrl)
+{
+    TempDir dir;
+    const fs::path cfg = dir.path() / "Config" / "ComponentCfg.xml";
+    const std::string before = "<ComponentCfg>\n  <ServerUrl>http://old:1</ServerUrl>\n  <ReadTimeoutMs>700</ReadTimeoutMs>\n"
+                               "</ComponentCfg>\n";
+    WriteAll(cfg, before);
+    fs::permissions(cfg, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    auto run = [&](const std::string &url) {
+        const std::string command = std::string("bash '") + WRITE_COMPONENT_CFG + "' '" + Utf8FromPath(cfg) + "' '" + url
+            + "' 2>/dev/null";
+        return std::system(command.c_str());
+    };
+
+    ASSERT_EQ(run("https://tax.example:8443/api"), 0);
+    EXPECT_EQ(ReadAll(cfg), "<ComponentCfg>\n  <ServerUrl>https://tax.example:8443/api</ServerUrl>\n"
+                            "  <ReadTimeoutMs>700</ReadTimeoutMs>\n</ComponentCfg>\n");
+    EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    const std::string kept = ReadAll(cfg);
+    for (const char *bad : {"ftp://host", "http://a&b", "http://a|b", "http://a b"})
+        EXPECT_NE(run(bad), 0) << bad;
+    EXPECT_EQ(ReadAll(cfg), kept);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(cfg.parent_path()))
+        ++files;
+    EXPECT_EQ(files, 1u);   // no temporary file left behind
+}
+
+} // namespace
