@@ -90,11 +90,14 @@ Pdf417Image drawPdf417(const QByteArray &bytes, int width, int height, int colum
         return out;
     }
 
-    // The symbol's modules, in units of one module, from the vector output;
-    // a quiet zone of two modules (the minimum the symbology asks for) is
-    // added on every side and the whole stretched over the image.
-    const double quiet = 2.0;
+    // The symbol's modules from the vector output, whose unit is not one
+    // module (it is half of one in current encoder versions): measure it on
+    // the symbol's width in modules. A quiet zone of two modules (the minimum
+    // the symbology asks for) is added on every side and the whole stretched
+    // over the image.
     const zint_vector *v = symbol->vector;
+    const double unitsPerModule = symbol->width > 0 ? v->width / symbol->width : 1.0;
+    const double quiet = 2.0 * unitsPerModule;
     const double sx = width / (v->width + 2 * quiet);
     const double sy = height / (v->height + 2 * quiet);
     QPainter p(&out.image);

@@ -102,6 +102,30 @@ TEST_F(DeclarationCode, BitmapIsFullSizeAndReadsBackToTheExactBytes)
     EXPECT_EQ(readWithZxing(image), vpt::declarationCodeBytes(fullRecord(), vpt::DdUtil()));
 }
 
+// A 20-column symbol is 409 modules wide (start 17, two row indicators of
+// 17, twenty codewords of 17, stop 18); the standard wants two modules of
+// white on either side, which the image must keep after stretching.
+TEST_F(DeclarationCode, SymbolKeepsAQuietZoneOfTwoModules)
+{
+    const vpt::Pdf417Image img = vpt::drawPdf417(vpt::declarationCodeBytes(fullRecord(), vpt::DdUtil()), 1575, 675,
+                                                 vpt::kDeclarationCodeColumns);
+    ASSERT_TRUE(img.encoded) << img.error.toStdString();
+    const QImage gray = img.image.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), right = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (line[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const double module = 1575.0 / (409 + 2 * 2);
+    EXPECT_NEAR(left, 2 * module, 1.0);
+    EXPECT_NEAR(gray.width() - 1 - right, 2 * module, 1.0);
+}
+
 TEST_F(DeclarationCode, MissingTempFolderIsCreated)
 {
     const QString app = tmp.path() + QStringLiteral("/fresh/deeper/");
