@@ -176,10 +176,15 @@ void TfrmCgssb::ClearHallsOnce()
     const QString file = userConfigFile();
     if (!ReadIniString(file, QStringLiteral("bsdt"), QStringLiteral("qc008")).isEmpty())
         return;
-    SqlQuery query;
-    if (!RunSql(QStringLiteral("Delete from cgs_bsfwt"), query, false)) {
-        ShowInfo(kDbFailedMessage); // not recorded: tried again next time
-        return;
+    // The marker lives on this workstation. A database that several
+    // workstations share is never cleared: each one's first start would wipe
+    // the halls, and the default hall, of all the others.
+    if (!IsSharedDatabase(ConnectionString())) {
+        SqlQuery query;
+        if (!RunSql(QStringLiteral("Delete from cgs_bsfwt"), query, false)) {
+            ShowInfo(kDbFailedMessage); // not recorded: tried again next time
+            return;
+        }
     }
     WriteIniString(file, QStringLiteral("bsdt"), QStringLiteral("qc008"), QStringLiteral("1"));
 }

@@ -343,6 +343,18 @@ TEST_F(MainWindowTest, HallTableIsClearedOnceAndTheIniRemembersIt)
     EXPECT_EQ(dialogs->messages(), QStringList());
 }
 
+// The marker is this workstation's; a shared server database would lose the
+// halls of every workstation at each one's first start.
+TEST_F(MainWindowTest, SharedDatabaseIsNeverClearedButTheIniRemembersIt)
+{
+    const QString ini = appDirectory() + "Config/UserConfig.ini";
+    // No server listens there: any statement would fail and say so.
+    SetConnectionString("DRIVER=QPSQL;HOST=127.0.0.1;PORT=1;DATABASE=vpt;USER=vpt");
+    Open();
+    EXPECT_EQ(dialogs->messages(), QStringList());
+    EXPECT_EQ(ReadIniString(ini, "bsdt", "qc008"), QStringLiteral("1"));
+}
+
 TEST_F(MainWindowTest, FailedHallClearingIsTriedAgainNextTime)
 {
     const QString ini = appDirectory() + "Config/UserConfig.ini";

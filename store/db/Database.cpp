@@ -89,6 +89,16 @@ QHash<QString, QString> parseConnectionString(const QString &text)
     return items;
 }
 
+// The Qt driver a connection string names; a string with a host but no
+// driver means the server database.
+QString driverOf(const QHash<QString, QString> &items)
+{
+    const QString driver = items.value(QStringLiteral("DRIVER"));
+    if (!driver.isEmpty())
+        return driver;
+    return items.contains(QStringLiteral("HOST")) ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+
 // Opens (or reuses) the named connection of a connection string and makes
 // sure its tables exist. Null with a message when that fails.
 Connection *openConnection(const QString &connectionString, QString &error)
@@ -101,10 +111,7 @@ Connection *openConnection(const QString &connectionString, QString &error)
     auto it = registry.find(connectionString);
     if (it == registry.end()) {
         const QHash<QString, QString> items = parseConnectionString(connectionString);
-        QString driver = items.value(QStringLiteral("DRIVER"));
-        if (driver.isEmpty())
-            driver = items.contains(QStringLiteral("HOST")) ? QStringLiteral("QPSQL")
-                                                            : QStringLiteral("QSQLITE");
+        const QString driver = driverOf(items);
         // SQLite would quietly open a throwaway in-memory database and every
         // save would vanish at the end of the run.
         if (driver == QLatin1String("QSQLITE") && items.value(QStringLiteral("DATABASE")).isEmpty()) {
@@ -307,6 +314,11 @@ QString ConnectionString() { return storedConnectionString(); }
 void SetConnectionString(const QString &connectionString)
 {
     storedConnectionString() = connectionString;
+}
+
+bool IsSharedDatabase(const QString &connectionString)
+{
+    return driverOf(parseConnectionString(connectionString)) == QLatin1String("QPSQL");
 }
 
 QString ConnectionComponentFileName()

@@ -36,6 +36,10 @@ bool LoadConnectionString(const QString &connectionFile, const QString &appDir,
 // key; on success the result becomes ConnectionString().
 bool LoadConnectionString();
 
+// Whether the connection string names a server database that several
+// workstations share (PostgreSQL) rather than this workstation's own file.
+bool IsSharedDatabase(const QString &connectionString);
+
 // The file name of the connection component on this platform.
 QString ConnectionComponentFileName();
 

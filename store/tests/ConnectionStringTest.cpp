@@ -100,5 +100,22 @@ TEST_F(ConnectionStringTest, RealComponentRefusesAMalformedFile)
     EXPECT_FALSE(load(out));
 }
 
+TEST(SharedDatabaseTest, OnlyTheServerDatabaseIsShared)
+{
+    const struct {
+        const char *connection;
+        bool shared;
+    } cases[] = {
+        {"DRIVER=QSQLITE;DATABASE=/opt/vpt/Data/Vurerirer.db", false},
+        {"DRIVER=QPSQL;HOST=10.0.0.5;DATABASE=vpt;USER=clerk", true},
+        {"driver = QPSQL ; host=h;database=d;user=u", true},
+        {"HOST=10.0.0.5;DATABASE=vpt;USER=clerk", true},  // a host without driver
+        {"DATABASE=/opt/vpt/Data/Vurerirer.db", false},
+        {"DRIVER=QSQLITE;DATABASE={C:\\a;HOST=b}", false},  // "HOST" inside a braced value
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsSharedDatabase(QString::fromUtf8(c.connection)), c.shared) << c.connection;
+}
+
 } // namespace
 } // namespace vpt
