@@ -126,6 +126,7 @@ int main(int argc, char **argv)
     // Nothing of the fixture may reach the user's real desktop folder.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setFont(vpt::art::uiFont(13));
     const QStringList args = QApplication::arguments();
