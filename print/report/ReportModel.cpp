@@ -61,20 +61,30 @@ bool Sheet::ensure(int col, int row)
 {
     if (!withinLimits(col, row))
         return false;
-    resize(std::max(columnCount(), col + 1), std::max(rowCount(), row + 1));
+    const int columns = std::max(columnCount(), col + 1);
+    const int rows = std::max(rowCount(), row + 1);
+    if (!gridFits(columns, rows))
+        return false;
+    resize(columns, rows);
     return true;
 }
 
-void Sheet::setColumnWidths(const QVector<double> &widths)
+bool Sheet::setColumnWidths(const QVector<double> &widths)
 {
+    if (!gridFits(widths.size(), rowCount()))
+        return false;
     resize(int(widths.size()), rowCount());
     columnWidths_ = widths;
+    return true;
 }
 
-void Sheet::setRowHeights(const QVector<double> &heights)
+bool Sheet::setRowHeights(const QVector<double> &heights)
 {
+    if (!gridFits(columnCount(), heights.size()))
+        return false;
     resize(columnCount(), int(heights.size()));
     rowHeights_ = heights;
+    return true;
 }
 
 double Sheet::columnLeft(int col) const
@@ -118,22 +128,23 @@ bool Sheet::isCovered(int col, int row) const
     return b.topLeft() != QPoint(col, row);
 }
 
-void Sheet::setGrid(const QRect &block, Line line)
+bool Sheet::setGrid(const QRect &block, Line line)
 {
     if (!ensure(block.right(), block.bottom()))
-        return;
+        return false;
     for (int r = block.top(); r <= block.bottom() + 1; ++r)
         for (int c = block.left(); c <= block.right(); ++c)
             setTopEdge(c, r, line);
     for (int r = block.top(); r <= block.bottom(); ++r)
         for (int c = block.left(); c <= block.right() + 1; ++c)
             setLeftEdge(c, r, line);
+    return true;
 }
 
-void Sheet::setFrame(const QRect &block, Line line)
+bool Sheet::setFrame(const QRect &block, Line line)
 {
     if (!ensure(block.right(), block.bottom()))
-        return;
+        return false;
     for (int c = block.left(); c <= block.right(); ++c) {
         setTopEdge(c, block.top(), line);
         setTopEdge(c, block.bottom() + 1, line);
@@ -142,12 +153,13 @@ void Sheet::setFrame(const QRect &block, Line line)
         setLeftEdge(block.left(), r, line);
         setLeftEdge(block.right() + 1, r, line);
     }
+    return true;
 }
 
-void Sheet::insertRows(int at, int count)
+bool Sheet::insertRows(int at, int count)
 {
-    if (count <= 0 || at < 0 || at > rowCount() || rowCount() + count > kMaxRows)
-        return;
+    if (count <= 0 || at < 0 || at > rowCount() || !gridFits(columnCount(), qint64(rowCount()) + count))
+        return false;
     const int cols = columnCount();
     const int model = at - 1; // the row whose format the new rows take
 
@@ -193,6 +205,7 @@ void Sheet::insertRows(int at, int count)
         }
     }
     merges_ += added;
+    return true;
 }
 
 QVector<QPair<int, int>> Sheet::pageRows() const

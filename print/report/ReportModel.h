@@ -67,16 +67,25 @@ public:
     int rowCount() const { return int(rowHeights_.size()); }
     bool contains(int col, int row) const { return col >= 0 && row >= 0 && col < columnCount() && row < rowCount(); }
 
-    // A sheet never grows beyond these, so a stray coordinate cannot exhaust memory.
+    // A sheet never grows beyond these, so a stray coordinate cannot exhaust
+    // memory. The grid is dense: the last column and the last row together
+    // would still make 16 million cells, so the cell count has its own bound
+    // (half a million cells, some 64 MB).
     static constexpr int kMaxColumns = 256;
     static constexpr int kMaxRows = 65536;
+    static constexpr qint64 kMaxCells = 1 << 19;
     static bool withinLimits(int col, int row) { return col >= 0 && row >= 0 && col < kMaxColumns && row < kMaxRows; }
+    static bool gridFits(qint64 columns, qint64 rows)
+    {
+        return columns <= kMaxColumns && rows <= kMaxRows && columns * rows <= kMaxCells;
+    }
 
     // Grows the grid so that (col, row) exists; new cells take the default
     // style. False (and nothing changes) beyond the limits.
     bool ensure(int col, int row);
-    void setColumnWidths(const QVector<double> &widths);
-    void setRowHeights(const QVector<double> &heights);
+    // False (and nothing changes) when the grid would exceed the limits.
+    bool setColumnWidths(const QVector<double> &widths);
+    bool setRowHeights(const QVector<double> &heights);
     double columnWidth(int col) const { return columnWidths_.at(col); }
     double rowHeight(int row) const { return rowHeights_.at(row); }
     double columnLeft(int col) const;
@@ -104,14 +113,15 @@ public:
     void setTopEdge(int col, int row, Line line) { hLines_[row * columnCount() + col] = line; }
     void setLeftEdge(int col, int row, Line line) { vLines_[row * (columnCount() + 1) + col] = line; }
     // Every line inside and around the block.
-    void setGrid(const QRect &block, Line line);
+    bool setGrid(const QRect &block, Line line);
     // Only the outline of the block.
-    void setFrame(const QRect &block, Line line);
+    bool setFrame(const QRect &block, Line line);
 
     // Inserts count rows before row `at`, formatted like row at - 1 (height,
     // styles, captions, vertical lines, merges confined to that row) and
-    // empty. Rows from `at` on move down.
-    void insertRows(int at, int count);
+    // empty. Rows from `at` on move down. False (and nothing changes) when
+    // the rows would not fit within the limits.
+    bool insertRows(int at, int count);
 
     // Rows of each printed page: [first, last] pairs. A sheet taller than the
     // printable height breaks between rows, and not inside a merged block

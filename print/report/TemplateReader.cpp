@@ -160,6 +160,8 @@ bool applyStyleWords(const QStringList &words, CellStyle &style, QString *why)
     return true;
 }
 
+const QString kTooLarge = QStringLiteral("the sheet would grow beyond its limits");
+
 class Parser {
 public:
     TemplateResult result;
@@ -241,11 +243,10 @@ private:
                 return false;
             if (cmd == u"columns" && lengths.size() > Sheet::kMaxColumns)
                 return false;
-            if (cmd == u"columns")
-                s.setColumnWidths(lengths);
-            else
-                s.setRowHeights(lengths);
-            return true;
+            if (cmd == u"columns" ? s.setColumnWidths(lengths) : s.setRowHeights(lengths))
+                return true;
+            *why = kTooLarge;
+            return false;
         }
         if (cmd == u"font") {
             bool ok = false;
@@ -274,7 +275,10 @@ private:
                     return false;
                 text = words.takeFirst();
             }
-            s.ensure(range->right(), range->bottom());
+            if (!s.ensure(range->right(), range->bottom())) {
+                *why = kTooLarge;
+                return false;
+            }
             for (int r = range->top(); r <= range->bottom(); ++r) {
                 for (int c = range->left(); c <= range->right(); ++c) {
                     Cell &cell = s.cell(c, r);
@@ -292,7 +296,10 @@ private:
             const auto range = parseRange(args.value(0));
             if (!range || args.size() != 1)
                 return false;
-            s.ensure(range->right(), range->bottom());
+            if (!s.ensure(range->right(), range->bottom())) {
+                *why = kTooLarge;
+                return false;
+            }
             if (!s.merge(*range)) {
                 *why = QStringLiteral("merge %1 overlaps another merge").arg(args.first());
                 return false;
@@ -304,11 +311,10 @@ private:
             const auto line = parseLine(args.value(1, QStringLiteral("thin")));
             if (!range || !line || args.size() > 2)
                 return false;
-            if (cmd == u"grid")
-                s.setGrid(*range, *line);
-            else
-                s.setFrame(*range, *line);
-            return true;
+            if (cmd == u"grid" ? s.setGrid(*range, *line) : s.setFrame(*range, *line))
+                return true;
+            *why = kTooLarge;
+            return false;
         }
         if (cmd == u"line") {
             const QString side = args.value(0);
@@ -316,7 +322,10 @@ private:
             const auto line = parseLine(args.value(2, QStringLiteral("thin")));
             if (!range || !line || args.size() > 3)
                 return false;
-            s.ensure(range->right(), range->bottom());
+            if (!s.ensure(range->right(), range->bottom())) {
+                *why = kTooLarge;
+                return false;
+            }
             for (int r = range->top(); r <= range->bottom(); ++r) {
                 for (int c = range->left(); c <= range->right(); ++c) {
                     if (side == u"top")

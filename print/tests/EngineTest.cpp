@@ -136,6 +136,8 @@ TEST_F(ReportControl, CoordinatesBeyondTheLimitsAreIgnored)
     cell.setCellText(100000, 3, QStringLiteral("远"));
     cell.setCellText(3, 10000000, QStringLiteral("远"));
     cell.setCellText(-1, 3, QStringLiteral("负"));
+    cell.setCellText(255, 65535, QStringLiteral("角")); // each within its limit, together 16 million cells
+    cell.insertRows(10, 60000);
     EXPECT_EQ(cell.sheet(0)->columnCount(), 13);
     EXPECT_EQ(cell.sheet(0)->rowCount(), 40);
     EXPECT_EQ(cell.cellText(-1, 3), QString());

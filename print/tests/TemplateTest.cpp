@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"BadLineWeight", "grid 0,0:1,1 heavy"},
                     BrokenLine{"BadPaper", "paper Q9"},
                     BrokenLine{"CellBeyondTheLimits", "text 300,0 \"x\""},
-                    BrokenLine{"TooManyColumns", "columns 1*300"}),
+                    BrokenLine{"TooManyColumns", "columns 1*300"},
+                    // Within the column and row limits, but 16 million cells.
+                    BrokenLine{"TextBeyondTheCellBudget", "text 255,65535 \"x\""},
+                    BrokenLine{"GridBeyondTheCellBudget", "grid 0,0:255,65535"},
+                    BrokenLine{"LineBeyondTheCellBudget", "line bottom 255,65535"},
+                    BrokenLine{"MergeBeyondTheCellBudget", "merge 200,60000:255,65535"}),
     [](const testing::TestParamInfo<BrokenLine> &info) { return std::string(info.param.name); });
 
 TEST(TemplateFormat, LinesBeforeAnySheetAreReported)
