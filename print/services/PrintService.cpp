@@ -19,6 +19,14 @@ void preparePrinter(QPrinter &printer, const PrintJob &job)
     printer.setCopyCount(job.copies);
 }
 
+// The default printer; a system that has printers but names none as the
+// default prints on the first one rather than into a file.
+QPrinterInfo targetPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    return info.isNull() ? QPrinterInfo::printerInfo(QPrinterInfo::availablePrinterNames().value(0)) : info;
+}
+
 class PlatformPrintService final : public PrintService {
 public:
     QStringList installedPrinters() const override { return QPrinterInfo::availablePrinterNames(); }
@@ -26,16 +34,14 @@ public:
 
     bool print(const PrintJob &job) override
     {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        QPrinter printer(info.isNull() ? QPrinterInfo::printerInfo(installedPrinters().value(0)) : info,
-                         QPrinter::HighResolution);
+        QPrinter printer(targetPrinter(), QPrinter::HighResolution);
         preparePrinter(printer, job);
         return paintJob(printer, job);
     }
 
     void preview(const PrintJob &job, QWidget *parent) override
     {
-        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        QPrinter printer(targetPrinter(), QPrinter::HighResolution);
         preparePrinter(printer, job);
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowTitle(job.title);
