@@ -4,6 +4,7 @@
 // Writes one page of each template (blank and filled), the two template
 // windows, the payment-code viewer and the certificate page.
 #include "print/ewm/DeclarationCode.h"
+#include "print/forms/PrintCells.h"
 #include "print/forms/Tfrm_JkpzReport.h"
 #include "print/forms/Tfrm_Report.h"
 #include "print/forms/TaxCertificate.h"
@@ -49,6 +50,22 @@ TWssbxx twoDCodeDeclaration()
     r.FSZL_RLNYZL = QStringLiteral("A");
     r.FSZL_CDSX = QStringLiteral("1");
     r.BSDTMC = QStringLiteral("朝阳区第一税务所办税服务厅");
+    return r;
+}
+
+// The longest values the declaration windows let through, to see that no
+// text runs out of its box.
+TWssbxx longestDeclaration()
+{
+    TWssbxx r = twoDCodeDeclaration();
+    r.GCR_NSRMC = QStringLiteral("北京市朝阳区某某某某汽车销售服务有限责任公司第一分公司（北京）");
+    r.GCR_LXDZ = QStringLiteral("北京市朝阳区建国门外大街甲88号院某某国际中心A座二十八层2801室");
+    r.FSZL_SCQYMC = QStringLiteral("上汽大众汽车有限公司南京分公司（新能源汽车工厂二期）");
+    r.FSZL_CP = QStringLiteral("大众牌SVW71520BJ型轿车");
+    r.FSZL_HGZBH = QStringLiteral("WCA12345678901234567890");
+    r.DLRXX_DLRMC = QStringLiteral("北京顺达机动车代理服务有限责任公司朝阳区第三营业部");
+    r.QTYXPZMC = QStringLiteral("二手车销售统一发票（购车合同）");
+    r.BSDTMC = QStringLiteral("国家税务总局北京市朝阳区税务局第一税务所办税服务厅（车购税专窗）");
     return r;
 }
 
@@ -129,6 +146,13 @@ int main(int argc, char **argv)
         save(w.grab().toImage(), out, QStringLiteral("Tfrm_Report"));
         save(w.findChild<TCell *>(QStringLiteral("cell"))->renderPage(0, 110), out,
              QStringLiteral("Tfrm_Report-page"));
+        TCell longest;
+        longest.clear(0, 0);
+        longest.openTemplate(config.filePath(Tfrm_Report::templateName()));
+        TWssbxx record = longestDeclaration();
+        for (const vpt::CellText &c : vpt::declarationFormCells(record, vpt::DdUtil()))
+            longest.setCellText(c.col, c.row, c.text);
+        save(longest.renderPage(0, 110), out, QStringLiteral("Tfrm_Report-longest"));
         save(QImage(vpt::declarationCodeFile(vpt::appDirectory())), out, QStringLiteral("EWMSB"));
     }
     {
