@@ -217,10 +217,16 @@ QVector<QPair<int, int>> Sheet::pageRows() const
     // A full page would end before row `at`. Start the next page at the top of
     // a merged block that row `at` would cut instead, so a box keeps its text
     // and its frame together; a block that begins the page cannot move.
-    auto breakBefore = [this](int first, int at) {
+    // Only blocks of more than one row can straddle a break; a long voucher
+    // has thousands of one-row merges and only a few taller ones.
+    QVector<QRect> tall;
+    for (const QRect &m : merges_)
+        if (m.height() > 1)
+            tall << m;
+    auto breakBefore = [&tall](int first, int at) {
         for (bool moved = true; moved;) {
             moved = false;
-            for (const QRect &m : merges_) {
+            for (const QRect &m : tall) {
                 if (m.top() > first && m.top() < at && m.bottom() >= at) {
                     at = m.top();
                     moved = true;
