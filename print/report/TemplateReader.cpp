@@ -56,7 +56,12 @@ std::optional<QPoint> parseCell(const QString &s)
     const auto m = re.match(s);
     if (!m.hasMatch())
         return std::nullopt;
-    return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    // A number too large for an int reads as 0 unless its failure is checked.
+    bool okCol = false, okRow = false;
+    const QPoint at(m.captured(1).toInt(&okCol), m.captured(2).toInt(&okRow));
+    if (!okCol || !okRow)
+        return std::nullopt;
+    return at;
 }
 
 // "c,r" or "c1,r1:c2,r2" (corners in any order).

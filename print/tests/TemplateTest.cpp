@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"BadLineWeight", "grid 0,0:1,1 heavy"},
                     BrokenLine{"BadPaper", "paper Q9"},
                     BrokenLine{"CellBeyondTheLimits", "text 300,0 \"x\""},
+                    BrokenLine{"CoordinateBeyondAnInt", "text 4294967296,0 \"x\""},
                     BrokenLine{"TooManyColumns", "columns 1*300"},
                     // Within the column and row limits, but 16 million cells.
                     BrokenLine{"TextBeyondTheCellBudget", "text 255,65535 \"x\""},
