@@ -1,6 +1,9 @@
 // The sandbox's reading of a request and the dispatch of it, on arbitrary
 // parts. Input: service \0 params \0 package params \0 file content. The
-// database lives in a folder of its own for the whole run.
+// database lives in a folder of its own for the whole run. A request without
+// a sessionId gets the one of a login made at the start, so that arbitrary
+// documents reach the service handlers and not only the session check.
+#include "exchange/core/ParamString.h"
 #include "sandbox/SandboxDb.h"
 #include "sandbox/Service.h"
 
@@ -8,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,31 @@ vpt::sandbox::SandboxDb &Db()
     return *db;
 }
 
+vpt::sandbox::ServiceContext Context()
+{
+    static std::mt19937_64 random(1);
+    return vpt::sandbox::ServiceContext{Db(), 1'700'000'000, 3600, random};
+}
+
+// A session of a seeded dealer.
+const std::string &Session()
+{
+    static const std::string session = [] {
+        vpt::sandbox::ServiceRequest login;
+        login.service = "login";
+        login.document = vpt::xml::Parse("<taxML><nsrsbh>911101057000000011</nsrsbh></taxML>");
+        vpt::sandbox::ServiceContext context = Context();
+        const vpt::sandbox::Answer answer = vpt::sandbox::Dispatch(login, context);
+        std::optional<vpt::xml::Node> file;
+        if (!answer.files.empty())
+            file = vpt::xml::Parse(answer.files.front().content);
+        if (!file || file->childText("sessionId").empty())
+            std::abort();
+        return file->childText("sessionId");
+    }();
+    return session;
+}
+
 std::vector<std::string> Split(std::string_view input, size_t parts)
 {
     std::vector<std::string> out;
@@ -59,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto parts = Split(std::string_view(reinterpret_cast<const char *>(data), size), 4);
     vpt::sandbox::RawRequest raw;
     raw.service = parts[0];
-    raw.params = parts[1];
+    raw.params = vpt::paramstr::Get(parts[1], "sessionId").empty() ? vpt::paramstr::Set(parts[1], "sessionId", Session())
+                                                                  : parts[1];
     raw.packageParams = parts[2];
     if (!parts[3].empty())
         raw.files.push_back({"request.xml", parts[3]});
@@ -69,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     request.documentText("request/nsrsbh");
     request.packageParam("sjrydm");
-    static std::mt19937_64 random(1);
-    vpt::sandbox::ServiceContext context{Db(), 1'700'000'000, 3600, random};
+    vpt::sandbox::ServiceContext context = Context();
     vpt::sandbox::Answer answer = vpt::sandbox::Dispatch(request, context);
     // Whatever the request, the answer must stay readable for the component.
     if (!vpt::xml::Parse(answer.ToXml()))
