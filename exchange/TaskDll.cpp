@@ -33,13 +33,6 @@ Buffer ZeroBuffer(std::size_t size)
     return buffer;
 }
 
-void CopyIn(char *buffer, std::size_t size, const QByteArray &text, const char *what)
-{
-    if (std::size_t(text.size()) + 1 > size)
-        throw TaskDllError(std::string(what) + " does not fit the task component's buffer");
-    std::memcpy(buffer, text.constData(), std::size_t(text.size()));
-}
-
 // A character without a GBK code would reach the component as "?", and a
 // zero would cut the text short: either silently changes what is sent (a
 // handler's name, a request file's path), so the call is refused instead.
@@ -50,6 +43,14 @@ QByteArray Gbk(const QString &text, const char *what)
     if (!complete || bytes.contains('\0'))
         throw TaskDllError(std::string(what) + " cannot be written in GBK");
     return bytes;
+}
+
+void CopyIn(char *buffer, std::size_t size, const QString &original, const char *what)
+{
+    const QByteArray text = Gbk(original, what);
+    if (std::size_t(text.size()) + 1 > size)
+        throw TaskDllError(std::string(what) + " does not fit the task component's buffer");
+    std::memcpy(buffer, text.constData(), std::size_t(text.size()));
 }
 
 QString CopyOut(const char *buffer, std::size_t size) { return FromGbk(QByteArrayView(buffer, qsizetype(strnlen(buffer, size)))); }
@@ -150,7 +151,7 @@ bool TBaseTaskDll::CheckConnected(const QString &a, const QString &b, QString &t
     if (!isConnected_)
         Missing("IsConnected");
     Buffer buffer = ZeroBuffer(task::kConnectedBufferSize);
-    CopyIn(buffer.get(), task::kConnectedBufferSize, Gbk(text, "the connection text"), "the connection text");
+    CopyIn(buffer.get(), task::kConnectedBufferSize, text, "the connection text");
     char *block = buffer.get();
     const QByteArray ga = Gbk(a, "an argument"), gb = Gbk(b, "an argument");
     const bool connected = isConnected_(window_, ga.constData(), gb.constData(), &block) != 0;
@@ -169,8 +170,8 @@ int TBaseTaskDll::CallData(task::DataCallFn plain, task::DataCallExFn extended, 
     Buffer dataBuffer = ZeroBuffer(task::kDataBufferSize);
     Buffer paramBuffer = ZeroBuffer(task::kParamBufferSize);
     if (dataIn)
-        CopyIn(dataBuffer.get(), task::kDataBufferSize, Gbk(data, "the data text"), "the data text");
-    CopyIn(paramBuffer.get(), task::kParamBufferSize, Gbk(params, "the parameter string"), "the parameter string");
+        CopyIn(dataBuffer.get(), task::kDataBufferSize, data, "the data text");
+    CopyIn(paramBuffer.get(), task::kParamBufferSize, params, "the parameter string");
     const QByteArray ga = Gbk(a, "the configuration path"), gb = Gbk(b, "the service name"),
                      gc = Gbk(c, "the taxpayer number"), gd = Gbk(d, "the request package");
     char *block = paramBuffer.get();
