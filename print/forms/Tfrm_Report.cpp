@@ -14,7 +14,6 @@ Tfrm_Report::Tfrm_Report(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_Report"));
     setWindowTitle(QStringLiteral("申报表管理"));
-    setWindowState(Qt::WindowMaximized);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnl_Top"));
@@ -35,7 +34,9 @@ Tfrm_Report::Tfrm_Report(QWidget *parent) : QDialog(parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(cell_, 1);
+    // The size to restore to; a resize after the state would cancel it.
     resize(1024, 768);
+    setWindowState(Qt::WindowMaximized);
 
     connect(btn1_, &QPushButton::clicked, this, &Tfrm_Report::btn1Click);
     connect(btnPrintView_, &QPushButton::clicked, this, &Tfrm_Report::btn_PrintViewClick);

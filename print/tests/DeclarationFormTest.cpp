@@ -213,6 +213,17 @@ TEST_F(DeclarationFormWindow, PrintsTheFormWithEachTextInItsBox)
     }
 }
 
+TEST_F(DeclarationFormWindow, OpensMaximisedWithItsCaptionAndButtons)
+{
+    Tfrm_Report w;
+    w.setRecord(newCar());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("申报表管理"));
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.findChild<QPushButton *>(QStringLiteral("btn1"))->text(), QStringLiteral("打印"));
+    EXPECT_EQ(w.findChild<QPushButton *>(QStringLiteral("btn_PrintView"))->text(), QStringLiteral("打印预览"));
+}
+
 TEST_F(DeclarationFormWindow, WithoutPrinterBothButtonsOnlyTellWhy)
 {
     removePrinters();

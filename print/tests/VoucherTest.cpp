@@ -176,6 +176,24 @@ TEST_F(Voucher, PrintedVoucherShowsTheTextsInTheirBoxes)
     }
 }
 
+TEST_F(Voucher, WindowHasItsCaptionSizeButtonsAndPanel)
+{
+    auto w = open({line(QStringLiteral("A1"), QStringLiteral("1"))});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("缴款凭证信息打印"));
+    EXPECT_EQ(w->size(), QSize(1076, 749));
+    const auto *print = w->findChild<QPushButton *>(QStringLiteral("btn3"));
+    const auto *preview = w->findChild<QPushButton *>(QStringLiteral("btn1"));
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(print->text(), QStringLiteral("打印"));
+    EXPECT_EQ(preview->text(), QStringLiteral("打印预览"));
+    EXPECT_EQ(print->parentWidget()->height(), 41);
+    const auto *panel = w->findChild<QWidget *>(QStringLiteral("brixpnl1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(cellOf(*w)->parentWidget(), panel);
+    EXPECT_EQ(panel->y(), 41);
+}
+
 TEST_F(Voucher, WithoutPrinterBothButtonsSayTheSame)
 {
     removePrinters();
