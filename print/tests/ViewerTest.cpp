@@ -63,6 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ViewerFile : public PrintFixture {};
 
+TEST_F(ViewerFile, IsBorderlessWithTheCodeCentredBelowItsTitle)
+{
+    TfrmEWM w;
+    w.setCodeBase64(imageBase64("JPG"));
+    w.setHint(QStringLiteral("提示"));
+    w.show();
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    const auto *top = w.findChild<QLabel *>(QStringLiteral("img_Top"));
+    const auto *title = w.findChild<QLabel *>(QStringLiteral("lblbt"));
+    const auto *close = w.findChild<QLabel *>(QStringLiteral("img_Close"));
+    const auto *code = w.findChild<QLabel *>(QStringLiteral("img1"));
+    const auto *hint = w.findChild<QLabel *>(QStringLiteral("lbl1"));
+    ASSERT_TRUE(top && title && close && code && hint);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 401, 30));
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // The close image sits in the title's right end.
+    EXPECT_TRUE(top->geometry().contains(close->geometry()));
+    EXPECT_GT(close->geometry().left(), 401 - 40);
+    // The code is centred in the body below the title, the hint under it.
+    EXPECT_LE(std::abs(code->geometry().center().x() - 200), 1);
+    EXPECT_LE(std::abs((code->geometry().top() - 30) - (339 - code->geometry().bottom() - 1)), 1);
+    EXPECT_GE(hint->geometry().top(), code->geometry().bottom());
+}
+
 TEST_F(ViewerFile, OldFileThatCannotBeDeletedGivesTheMessage)
 {
     // A folder in the file's place cannot be removed as a file.
