@@ -9,6 +9,8 @@
 #include "store/util/ParamList.h"
 #include "store/util/XmlText.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"Largest", 9999999999999.99,
                    u"玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
         AmountCase{"TooLarge", 10000000000000.0, u""},
-        AmountCase{"TooSmall", -10000000000000.0, u""}),
+        AmountCase{"TooSmall", -10000000000000.0, u""},
+        AmountCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), u""},
+        AmountCase{"Infinite", std::numeric_limits<double>::infinity(), u""}),
     [](const auto &info) { return std::string(info.param.label); });
 
 struct ParamCase {

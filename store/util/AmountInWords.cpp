@@ -15,7 +15,9 @@ bool endsWith(const QString &s, char16_t c) { return !s.isEmpty() && s.back() ==
 
 QString AmountInWords(double amount)
 {
-    if (std::fabs(amount) > 9999999999999.99)
+    // NaN and infinity are no amount at all; comparing them would let them
+    // through to the digit tables.
+    if (!std::isfinite(amount) || std::fabs(amount) > 9999999999999.99)
         return {};
     const QString prefix = amount < 0 ? QStringLiteral("负") : QString();
     // Round at two decimals the way the amount is shown, then work on cents.
