@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 
 namespace vpt::sandbox {
 
@@ -61,7 +62,7 @@ bool SimulatePayment(ServiceContext &context, const std::string &ticket, std::st
             paid = SettlePayment(context.db, ticket, Today(context), message);
             return paid ? Answer{} : Answer::Refuse("PAY", message);
         });
-    } catch (const DbError &error) {
+    } catch (const std::exception &error) {
         std::fprintf(stderr, "taxsandbox: pay %s: %s\n", ticket.c_str(), error.what());
         message = "税务服务器内部错误，请稍后重试。";
         return false;
@@ -85,7 +86,8 @@ Answer Dispatch(const ServiceRequest &request, ServiceContext &context)
             return Answer::Refuse("NOTSERVED", "税务服务沙箱暂不提供" + std::string(entry->purpose) + "服务（"
                                                    + request.service + "）。");
         return RunInTransaction(context, [&] { return entry->handler(request, context); });
-    } catch (const DbError &error) {
+    } catch (const std::exception &error) {
+        // A fault in one service must not take the server down with it.
         std::fprintf(stderr, "taxsandbox: %s: %s\n", request.service.c_str(), error.what());
         return Answer::Refuse("ERROR", "税务服务器内部错误，请稍后重试。");
     }
