@@ -140,6 +140,9 @@ struct LookupCase {
     const char16_t *message;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.label; }
+
 class VehicleLookup : public DeclareMessages, public testing::WithParamInterface<LookupCase> {};
 
 TEST_P(VehicleLookup, DecidesByResultCodesAndExemption)

@@ -118,6 +118,9 @@ struct CertificateCase {
     const char *shown;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const CertificateCase &c, std::ostream *os) { *os << c.label; }
+
 class CertificateQuery : public QueryMessages, public testing::WithParamInterface<CertificateCase> {};
 
 TEST_P(CertificateQuery, ChoosesPrintOrVoidMode)

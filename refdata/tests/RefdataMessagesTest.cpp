@@ -50,6 +50,9 @@ struct EnterpriseCase {
     bool stored;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const EnterpriseCase &c, std::ostream *os) { *os << c.label; }
+
 class EnterpriseAnswer : public RefdataMessages, public testing::WithParamInterface<EnterpriseCase> {};
 
 TEST_P(EnterpriseAnswer, StoresOnlyRegisteredData)

@@ -340,6 +340,51 @@ TEST_F(SandboxFlow, DeductionVoidedTicketAndVoidedFiling)
     EXPECT_EQ(TaxRecords(TaxState::Unpaid, third).value(0).kkse, QStringLiteral("9000.00"));
 }
 
+TEST_F(SandboxFlow, RefundNeedsThePaidTaxAndIsFiledOnce)
+{
+    const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K33'");
+    const auto [form, sums] = FileNewCar(vin, QStringLiteral("120000.00"));
+    const TVerifiedBuyer buyer = Verify(kPerson, QStringLiteral("张伟"));
+    VehicleResult lookup;
+    auto lookUp = [&] {
+        return Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::Refund), [&](const QString &file) {
+            lookup = ReadVehicleLookup(file, DeclarationWindow::Refund);
+            return lookup.ok;
+        });
+    };
+    EXPECT_FALSE(lookUp());
+    EXPECT_EQ(lookup.message, QString::fromUtf16(kNotPaidForRefundText));
+
+    const TWjsxx due = TaxRecords(TaxState::Unpaid, vin).value(0);
+    ASSERT_TRUE(Call(QStringLiteral("CG36"), BuildCg36Request(due), [](const QString &file) { return ReadDeduction(file).ok; }));
+    EXPECT_TRUE(lookUp()) << lookup.message.toStdString();
+
+    DeclarationForm refund = form;
+    refund.clgzssblxDm = QStringLiteral("2");
+    refund.tdsfyylxDm = QStringLiteral("1");
+    std::optional<CalculationResult> back;
+    ASSERT_TRUE(Call(QStringLiteral("CG30"), BuildCg30Request(refund, DeclarationWindow::Refund), [&](const QString &file) {
+        back = ReadCalculation(file);
+        return back.has_value();
+    }));
+    EXPECT_EQ(back->sqtsje, QStringLiteral("12000.00"));   // the tax paid
+    EXPECT_EQ(back->ybtse, QStringLiteral("-12000.00"));   // returned within the year: all of it
+    refund.nsqx = back->sbqxrq;
+    auto fileRefund = [&] {
+        FilingResult result;
+        Call(QStringLiteral("CG06"), BuildCg06Request(refund, *back, {}, kHall.swjgdm, DeclarationWindow::Refund),
+             [&](const QString &file) {
+                 result = ReadFiling(file);
+                 return result.accepted;
+             });
+        return result;
+    };
+    EXPECT_TRUE(fileRefund().accepted);
+    ASSERT_TRUE(Call(QStringLiteral("CG30"), BuildCg30Request(refund, DeclarationWindow::Refund),
+                     [&](const QString &file) { return ReadCalculation(file).has_value(); }));
+    EXPECT_EQ(fileRefund().message, QStringLiteral("该车已申报退税，不能重复申报。"));
+}
+
 TEST_F(SandboxFlow, ExemptVehicleNeedsItsRecordAndOwesNothing)
 {
     const QString vin = SeedVehicle("mszg = '03' AND clsbdm NOT IN (SELECT clsbdm FROM exemptions)");

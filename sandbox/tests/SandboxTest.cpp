@@ -129,6 +129,9 @@ struct RefusalCase {
     const char *messagePart;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.label; }
+
 class SandboxRefusal : public SandboxTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(SandboxRefusal, RefusesWithMessage)

@@ -213,6 +213,9 @@ struct BuyerCase {
     const char *djzt;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const BuyerCase &c, std::ostream *os) { *os << c.label; }
+
 class BuyerVerification : public ServicesTest, public testing::WithParamInterface<BuyerCase> {};
 
 TEST_P(BuyerVerification, AnswersRegistrationState)

@@ -57,6 +57,9 @@ struct TaxCase {
     const char *tax, *relief, *lateFee, *total, *deadline;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const TaxCase &c, std::ostream *os) { *os << c.label; }
+
 class TaxByLaw : public testing::TestWithParam<TaxCase> {};
 
 TEST_P(TaxByLaw, ComputesEveryFigure)
