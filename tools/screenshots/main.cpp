@@ -3,7 +3,8 @@
 // Builds each window offscreen over a throwaway application directory (the
 // shipped code lists, a database with sample accounts and halls) and saves
 // what it looks like as OUTDIR/<window class>[-<variant>].png.
-// A new window is one more line in kShots.
+// A new window is one more line in kShots; the print windows and template
+// pages come from WritePrintShots.
 #include "app/kit/SkinArt.h"
 #include "app/kit/TZeviAnimator.h"
 #include "app/kit/Tfrm_MsgDlg.h"
@@ -11,6 +12,7 @@
 #include "app/session/SessionContext.h"
 #include "app/shell/TfrmCgssb.h"
 #include "app/shell/Tfrmlogin.h"
+#include "print/tools/PrintShots.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
 #include "store/security/PasswordHash.h"
@@ -152,6 +154,8 @@ int main(int argc, char **argv)
         }
         window->close();
     }
+    // The print windows and a page of each template, drawn the same way.
+    failures += WritePrintShots(QDir(QStringLiteral(VPT_SOURCE_CONFIG)), QDir(out));
     vpt::CloseDatabases();
     return failures == 0 ? 0 : 1;
 }
