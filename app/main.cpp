@@ -2,6 +2,7 @@
 #include "app/kit/SkinArt.h"
 #include "app/kit/SkinDialogService.h"
 #include "app/shell/Startup.h"
+#include "exchange/VO3Dezo.h"
 
 #include <QApplication>
 
@@ -13,5 +14,8 @@ int main(int argc, char **argv)
     QApplication::setFont(vpt::art::uiFont(13));
     QApplication::setWindowIcon(QIcon(vpt::art::appEmblem(64)));
     vpt::InstallSkinDialogs();
-    return vpt::RunVurerirer(vpt::DefaultStartupDeps());
+    const int status = vpt::RunVurerirer(vpt::DefaultStartupDeps());
+    // The task object lives from the first server call to the end of the run.
+    vpt::VO3Dezo::ReleaseInstance();
+    return status;
 }
