@@ -158,5 +158,32 @@ TEST(AutomaticMask, ChosenSymbolsReadBack) {
   }
 }
 
+// Where the count indicators grow (versions 9 to 10 and 26 to 27), our
+// choice equals the independent encoder's for the longest data that it puts
+// at the version and for one byte more.
+TEST(VersionChoice, AgreesWithTheReferenceWhereCountIndicatorsGrow) {
+  static Workspace ws;
+  for (Kind kind : {Kind::Numeric, Kind::Alphanumeric, Kind::Byte, Kind::Mixed, Kind::Gbk}) {
+    const std::string material = Material(kind);
+    for (Level level : {Level::L, Level::M, Level::Q, Level::H})
+      for (int version : {9, 10, 26, 27}) {
+        size_t lo = 1;
+        size_t hi = material.size();
+        while (lo < hi) {
+          const size_t mid = (lo + hi + 1) / 2;
+          const int v = testing::ReferenceVersion(material.substr(0, mid), level);
+          if (v != 0 && v <= version) lo = mid;
+          else hi = mid - 1;
+        }
+        for (const size_t n : {lo, lo + 1}) {
+          const std::string data = material.substr(0, n);
+          const size_t count = SplitSegments(reinterpret_cast<const uint8_t*>(data.data()), n, ws.segments);
+          EXPECT_EQ(testing::ReferenceVersion(data, level), ChooseVersion(ws.segments, count, level))
+              << KindName(kind) << LevelName(level) << " near version " << version << ", " << n << " bytes";
+        }
+      }
+  }
+}
+
 }  // namespace
 }  // namespace deduvovu

@@ -75,10 +75,35 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"LongSetRunAfterBytes", kHigh + "AB12CDE" + kHigh, "B2 A7 B2"},
         SegmentCase{"LongDigitsAfterBytes", kHigh + "1234567890" + kHigh, "B4 A8 B2"},
         SegmentCase{"DigitsInsideLettersStayShort", "AB12345678CD", "A12"},
+        SegmentCase{"NineDigitsInsideLettersStandAlone", "AB123456789CD", "A2 N9 A2"},
+        SegmentCase{"SixDigitsJoinBytes", "123456" + kHigh, "B8"},
+        // Digits that switched to alphanumeric keep that mode when bytes end them.
+        SegmentCase{"SevenDigitsBeforeBytesAreAlphanumeric", "1234567" + kHigh, "A7 B2"},
+        SegmentCase{"SixSetBytesJoinBytes", kHigh + "ABC123" + kHigh, "B10"},
+        SegmentCase{"SevenSetBytesAtTheEndStandAlone", kHigh + "ABCDEFG", "B2 A7"},
+        SegmentCase{"EightDigitsInsideBytesStandAlone", kHigh + "12345678" + kHigh, "B2 A8 B2"},
+        // Nine digits end the measurement uncounted: the byte segment grows
+        // by the bytes after them and so takes the first digits.
+        SegmentCase{"NineDigitsInsideBytesAreSkipped", kHigh + "123456789" + kHigh, "B4 A7 B2"},
         SegmentCase{"SingleByte", "a", "B1"},
         SegmentCase{"SingleDigit", "7", "N1"},
         SegmentCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Which bytes are digits and which belong to the alphanumeric set, for all
+// 256 byte values: a leading byte followed by eight digits is a numeric
+// segment of nine, an alphanumeric one of nine, or a lone byte before a
+// numeric segment.
+TEST(Segmentation, ClassifiesEveryByteValue) {
+  static const std::string kSet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool digit = b >= '0' && b <= '9';
+    const bool inSet = kSet.find(c) != std::string::npos;
+    const std::string expected = digit ? "N9" : inSet ? "A9" : "B1 N8";
+    EXPECT_EQ(expected, Describe(std::string(1, c) + "12345678")) << "byte " << b;
+  }
+}
 
 // ---- Version choice.
 
@@ -139,6 +164,37 @@ TEST(Codewords, WorkedExampleOfTheStandard) {
   const std::vector<int> expected = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC,
                                      0x11, 0xEC, 0x11, 165,  36,   212,  193,  237,  54,   199,  135,  44,   85};
   EXPECT_EQ(expected, std::vector<int>(ws.codewords, ws.codewords + 26));
+}
+
+// Terminator and pad codewords at 1-M (16 data codewords): the last byte is
+// completed with zeros, a zero byte follows when that took fewer than four
+// bits or none, then 0xEC and 0x11 alternate. Nothing is written past the
+// capacity.
+TEST(Codewords, TerminatorAndPadding) {
+  const struct {
+    const char* name;
+    std::string data;
+    std::vector<int> head;  // the codewords before the pad codewords
+  } cases[] = {
+      {"ByteBoundary", "123", {0x10, 0x0C, 0x7B, 0x00}},
+      {"ThreeBitsLeft", "12", {0x10, 0x08, 0x60, 0x00}},
+      {"FourBitsLeft", "\x80", {0x40, 0x18, 0x00}},
+      {"FiveBitsLeft", "A", {0x20, 0x09, 0x40}},
+      {"CapacityFull", "1234567890123456789012345678901234",
+       {0x10, 0x88, 0x7B, 0x72, 0x31, 0x50, 0x31, 0x59, 0xA9, 0xB8, 0x53, 0xAA, 0x37, 0xDE, 0x87, 0xB4}},
+  };
+  constexpr int kCapacity = 16;
+  Workspace& ws = SharedWorkspace();
+  for (const auto& c : cases) {
+    std::memset(ws.data, 0xA5, sizeof ws.data);
+    Symbol symbol;
+    ASSERT_TRUE(Encode(Bytes(c.data), c.data.size(), Level::M, 0, ws, symbol)) << c.name;
+    ASSERT_EQ(1, symbol.version) << c.name;
+    std::vector<int> expected = c.head;
+    for (int k = 0; expected.size() < kCapacity; k ^= 1) expected.push_back(k ? 0x11 : 0xEC);
+    EXPECT_EQ(expected, std::vector<int>(ws.data, ws.data + kCapacity)) << c.name;
+    EXPECT_EQ(0xA5, ws.data[kCapacity]) << c.name;
+  }
 }
 
 // ---- Symbol structure.

@@ -77,7 +77,10 @@ std::optional<std::string> ReadWithZbar(const Symbol& symbol, const std::string&
   return out;
 }
 
-bool MatchesReferenceEncoder(const std::string& data, const Symbol& symbol, std::string* why) {
+namespace {
+
+// Our segments of the data, as the independent encoder's segments.
+std::vector<qrcodegen::QrSegment> ReferenceSegments(const std::string& data) {
   static Workspace ws;
   const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
   const size_t count = SplitSegments(bytes, data.size(), ws.segments);
@@ -91,8 +94,23 @@ bool MatchesReferenceEncoder(const std::string& data, const Symbol& symbol, std:
       case Mode::Byte: segs.push_back(qrcodegen::QrSegment::makeBytes(std::vector<uint8_t>(part.begin(), part.end()))); break;
     }
   }
+  return segs;
+}
+
+}  // namespace
+
+int ReferenceVersion(const std::string& data, Level level) {
+  try {
+    return qrcodegen::QrCode::encodeSegments(ReferenceSegments(data), ReferenceLevel(level), 1, 40, 0, false)
+        .getVersion();
+  } catch (const qrcodegen::data_too_long&) {
+    return 0;
+  }
+}
+
+bool MatchesReferenceEncoder(const std::string& data, const Symbol& symbol, std::string* why) {
   const qrcodegen::QrCode ref = qrcodegen::QrCode::encodeSegments(
-      segs, ReferenceLevel(symbol.level), 1, 40, symbol.mask, false);
+      ReferenceSegments(data), ReferenceLevel(symbol.level), 1, 40, symbol.mask, false);
   if (ref.getVersion() != symbol.version) {
     *why = "reference version " + std::to_string(ref.getVersion());
     return false;

@@ -19,6 +19,10 @@ std::optional<std::string> ReadWithZbar(const Symbol& symbol, const std::string&
 // true when every module agrees.
 bool MatchesReferenceEncoder(const std::string& data, const Symbol& symbol, std::string* why);
 
+// The version the independent encoder gives our segments of the data, 0
+// when they fit none.
+int ReferenceVersion(const std::string& data, Level level);
+
 // A fresh directory under the system temporary directory, removed on
 // destruction.
 class TempDir {
