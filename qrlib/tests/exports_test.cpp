@@ -145,6 +145,32 @@ TEST_F(InScratchDir, FailuresGiveTheEmptyResultAndKeepEarlierPictures) {
   EXPECT_EQ("", Take(Deduvovu(nullptr)));
 }
 
+// A picture whose name is taken by a directory cannot be written: the
+// others still are, the bitmap's failure makes the call fail (its name would
+// point at an older picture), and no half-made file is left behind.
+TEST_F(InScratchDir, PicturesThatCannotBeWrittenLeaveTheEarlierOnes) {
+  WriteFile("first.bin", "FIRST");
+  WriteFile("second.bin", "SECOND 2");
+  WriteFile("third.bin", "THIRD 333");
+  ASSERT_EQ(Padded(20), Take(Deduvovu("first.bin")));
+
+  std::filesystem::remove("TempPdf.wmf");
+  std::filesystem::create_directory("TempPdf.wmf");
+  ASSERT_EQ(Padded(20), Take(Deduvovu("second.bin")));
+  EXPECT_EQ(BitmapOf("SECOND 2", Level::M), ReadFile("TempQr.bmp"));
+  EXPECT_TRUE(std::filesystem::is_directory("TempPdf.wmf"));
+  const std::string emf = ReadFile("TempPdf.emf");
+  EXPECT_NE(std::string::npos, emf.find(BitmapOf("SECOND 2", Level::M).substr(62)));
+
+  std::filesystem::remove("TempQr.bmp");
+  std::filesystem::create_directory("TempQr.bmp");
+  EXPECT_EQ("", Take(MakeQrCode("third.bin", "", "")));
+  EXPECT_EQ(emf, ReadFile("TempPdf.emf"));
+  EXPECT_EQ((std::vector<std::string>{"TempPdf.emf", "TempPdf.wmf", "TempQr.bmp", "first.bin", "second.bin",
+                                      "third.bin"}),
+            Files());
+}
+
 TEST_F(InScratchDir, EncodesOnlyTheFirst7089Bytes) {
   const std::string digits(7200, '9');
   WriteFile("digits.txt", digits);
