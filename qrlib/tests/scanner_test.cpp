@@ -83,6 +83,49 @@ std::string Bundle(const std::string& a, const std::string& b, const std::string
   return a + b + c + std::string(reinterpret_cast<char*>(trailer), sizeof trailer);
 }
 
+// How a received message divides, with the trailers spelt out byte by byte:
+// third, second, first length (16-bit little-endian), any byte, 0xFF.
+struct SplitCase {
+  const char* name;
+  std::string message;
+  bool bundle;
+  size_t text, image, other;
+};
+
+class MessageSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(MessageSplit, FollowsTheTrailer) {
+  const SplitCase& c = GetParam();
+  const MessageParts parts =
+      SplitMessage(reinterpret_cast<const uint8_t*>(c.message.data()), c.message.size());
+  EXPECT_EQ(c.bundle, parts.bundle);
+  EXPECT_EQ(c.text, parts.text);
+  EXPECT_EQ(c.image, parts.image);
+  EXPECT_EQ(c.other, parts.other);
+}
+
+const std::string kTrailer312("\x02\x00\x01\x00\x03\x00N\xFF", 8);  // first 3, second 1, third 2
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageSplit,
+    ::testing::Values(
+        SplitCase{"PlainText", "plain text", false, 10, 0, 0},
+        SplitCase{"CarriageReturnDropped", "plain\r", false, 5, 0, 0},
+        SplitCase{"OnlyTheLastCarriageReturnDropped", "a\r\r", false, 2, 0, 0},
+        SplitCase{"CarriageReturnAlone", "\r", false, 0, 0, 0},
+        SplitCase{"ThreeParts", "abcdef" + kTrailer312, true, 3, 1, 2},
+        SplitCase{"ThreePartsBeforeCarriageReturn", "abcdef" + kTrailer312 + "\r", true, 3, 1, 2},
+        SplitCase{"ByteBeforeTheLastIsNotChecked", "abcdef" + std::string("\x02\x00\x01\x00\x03\x00?\xFF", 8),
+                  true, 3, 1, 2},
+        SplitCase{"LastByteOtherThan0xFF", "abcdef" + std::string("\x02\x00\x01\x00\x03\x00N\xFE", 8), false,
+                  14, 0, 0},
+        SplitCase{"LengthsOneShort", "abcdefg" + kTrailer312, false, 15, 0, 0},
+        SplitCase{"HighLengthByte", std::string(300, 'x') + std::string("\x00\x00\x00\x00\x2C\x01N\xFF", 8), true,
+                  300, 0, 0},
+        SplitCase{"TrailerAlone", std::string("\x00\x00\x00\x00\x00\x00N\xFF", 8), true, 0, 0, 0},
+        SplitCase{"SevenBytesAreTooShort", std::string("\x00\x00\x00\x00\x00N\xFF", 7), false, 7, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScannerReader, PlainTextLandsWholeInTheTextFile) {
   ASSERT_EQ(0, InitRead(window_, dir_.path().c_str()));
   Send("LFV2A21K5E3123456 车辆\r");
