@@ -315,5 +315,34 @@ TEST(MaskScore, AutomaticChoiceIsTheLowestScoreThenTheLowestMask) {
   }
 }
 
+// Small symbols tie often; among the masks sharing the lowest score the
+// lowest number wins.
+TEST(MaskScore, EqualScoresGoToTheLowerMask) {
+  std::mt19937 rng(11);
+  int ties = 0;
+  for (int trial = 0; trial < 2000 && ties < 5; ++trial) {
+    std::string data(1 + rng() % 14, '\0');
+    for (char& ch : data) ch = static_cast<char>(rng() % 256);
+    const Level level = static_cast<Level>(trial % 4);
+    int scores[8];
+    for (int m = 0; m < 8; ++m) {
+      Symbol forced;
+      ASSERT_TRUE(Encode(Bytes(data), data.size(), level, m, SharedWorkspace(), forced));
+      scores[m] = NaiveScore(Cells(forced));
+    }
+    int lowest = 0;
+    int sharing = 0;
+    for (int m = 1; m < 8; ++m)
+      if (scores[m] < scores[lowest]) lowest = m;
+    for (int m = 0; m < 8; ++m) sharing += scores[m] == scores[lowest];
+    if (sharing < 2) continue;
+    ++ties;
+    Symbol chosen;
+    ASSERT_TRUE(Encode(Bytes(data), data.size(), level, -1, SharedWorkspace(), chosen));
+    EXPECT_EQ(lowest, chosen.mask) << "trial " << trial;
+  }
+  EXPECT_EQ(5, ties);
+}
+
 }  // namespace
 }  // namespace deduvovu
