@@ -119,9 +119,13 @@ QString BuildCg06Request(const DeclarationForm &form, const CalculationResult &s
                          const QString &hallCode, DeclarationWindow window)
 {
     const bool variant = WithPostcode(window);
+    // The filing's nsqx is the filing deadline the calculation answered, not
+    // the payment term the calculation request carried.
+    DeclarationForm filed = form;
+    filed.nsqx = s.sbqxrq;
     QString text = kXmlHeader + TaxMlRoot("HXZGSB00084Request", RootOrder::Filing)
         + QStringLiteral("<clgzssbywbw bbh=\"String\" xmlbh=\"String\" xmlmc=\"String\"><body><clgzssb>")
-        + BuyerBlock(form, window) + VehicleBlock(form, window, true) + QStringLiteral("<clgzssbhzxxForm>")
+        + BuyerBlock(filed, window) + VehicleBlock(filed, window, true) + QStringLiteral("<clgzssbhzxxForm>")
         + TagList("sbjsjg jsjg sl1 msjse ynse ybtse yjse fpjgzsbz znj yjjhj sqtsje",
             {s.sbjsjg, s.jsjg, s.sl1, s.msjse, s.ynse, s.ybtse, s.sqtsje, {}, s.znj, s.yjjhj});
     if (!variant)
@@ -129,7 +133,7 @@ QString BuildCg06Request(const DeclarationForm &form, const CalculationResult &s
     text += QStringLiteral("</clgzssbhzxxForm><fjxxForm>")
         + TagList("dlrmc bsrxm dlrdz dlrlxdh jsr jsrq slswjgmc dlrsfzjzlDm1 dlrsfzjhm1", {a.dlrmc, a.bsrxm, a.dlrdz, a.dlrlxdh})
         + QStringLiteral("</fjxxForm><flzlGrid><flzlGridlb>") + TagList("flzlDm flzlmc flzlcllxDm flzlbslxDm sfbb sfcy sfgd check", {})
-        + QStringLiteral("</flzlGridlb></flzlGrid>") + InvoiceGrids(form)
+        + QStringLiteral("</flzlGridlb></flzlGrid>") + InvoiceGrids(filed)
         + QStringLiteral("<yjsxxGrid><yjsxxGridlb>") + TagList("pzzlDm pzzg pzhm sjje", {})
         + QStringLiteral("</yjsxxGridlb></yjsxxGrid></clgzssb></body></clgzssbywbw><jmxxGrid><jmxxGridlb>")
         + Tag(QStringLiteral("yhpzuuid")) + QStringLiteral("</jmxxGridlb></jmxxGrid><YsptAffixVO>") + TagList("lsid sbbwz", {})

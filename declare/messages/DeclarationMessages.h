@@ -50,8 +50,9 @@ struct ExemptionRecordResult {
 };
 ExemptionRecordResult ReadExemptionRecord(const QString &file);
 
-// `form.nsqx` is the filing deadline of the last calculation; `hallCode`
-// the current hall's tax office code.
+// `sums` is the last calculation as received: its sbqxrq goes out as nsqx
+// (form.nsqx, the payment term, is ignored here); `hallCode` the current
+// hall's tax office code.
 QString BuildCg06Request(const DeclarationForm &form, const CalculationResult &sums, const FilingAgent &agent,
                          const QString &hallCode, DeclarationWindow window);
 struct FilingResult {

@@ -108,9 +108,10 @@ TEST_F(DeclareMessages, Cg30HasTheRootAttributesInOrderAndEscapesEveryValue)
 TEST_F(DeclareMessages, Cg06RepeatsTheCalculationAndMarksTheExemptFiling)
 {
     CalculationResult sums{"100000.00", "100000.00", "10000.00", "0.00", "0.00", "10000.00", "0.00", "10000.00",
-                           "2026-03-06", "10%", "2026-03-06"};
+                           "2026-03-06", "10%", "2026-03-09"};
     DeclarationForm form = SampleForm();
     form.tdsfyylxDm = QStringLiteral("1");
+    form.nsqx = QStringLiteral("2026-02-20");   // the payment term the calculation request carried
     QDomDocument document;
     const QDomElement root = Parse(BuildCg06Request(form, sums, {QStringLiteral("代理"), QStringLiteral("经办")}, QStringLiteral("11101050000"),
                                                     DeclarationWindow::NewCar),
@@ -123,6 +124,9 @@ TEST_F(DeclareMessages, Cg06RepeatsTheCalculationAndMarksTheExemptFiling)
     EXPECT_EQ(ChildNames(hz).last(), QStringLiteral("scmszssj"));
     EXPECT_EQ(hz.firstChildElement("yjjhj").text(), QStringLiteral("10000.00"));
     EXPECT_EQ(group.firstChildElement("clgzssbxxForm").firstChildElement("tdsfyylxDm").text(), QString());
+    // The filing repeats the deadline the calculation answered.
+    EXPECT_EQ(group.firstChildElement("clgzssbxxForm").firstChildElement("nsqx").text(), QStringLiteral("2026-03-09"));
+    EXPECT_TRUE(BuildCg30Request(form, DeclarationWindow::NewCar).contains(QStringLiteral("<nsqx>2026-02-20</nsqx>")));
     EXPECT_EQ(root.firstChildElement("SBCgsSaveAffixVO").firstChildElement("zsjgDm").text(), QStringLiteral("11101050000"));
     EXPECT_EQ(root.firstChildElement("SBCgsSaveAffixVO").firstChildElement("msbz").text(), QString());
 
@@ -130,6 +134,42 @@ TEST_F(DeclareMessages, Cg06RepeatsTheCalculationAndMarksTheExemptFiling)
     const QDomElement exempt = Parse(BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Exempt), exemptDocument);
     EXPECT_EQ(exempt.firstChildElement("SBCgsSaveAffixVO").firstChildElement("msbz").text(), QStringLiteral("ms1"));
     EXPECT_FALSE(BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Exempt).contains(QStringLiteral("scmszssj")));
+}
+
+// Every group of the calculation and filing requests, element by element.
+TEST_F(DeclareMessages, RequestGroupsCarryTheirElementsInOrder)
+{
+    const CalculationResult sums{};
+    QDomDocument calcDocument, fileDocument;
+    const QDomElement calc = Parse(BuildCg30Request(SampleForm(), DeclarationWindow::NewCar), calcDocument);
+    const QDomElement filing = Parse(BuildCg06Request(SampleForm(), sums, {}, {}, DeclarationWindow::NewCar), fileDocument);
+    const QDomElement group = filing.firstChildElement("clgzssbywbw").firstChildElement("body").firstChildElement("clgzssb");
+    const QString vehicle =
+        "clsbdh fdjhm clgzstsywlxDm jdczccchgz clxlh clscqymc cllbDm1 cllxDm clcp clxh cldw zws pql clgzsrlnyzlDm zypz "
+        "zdjsjg cdsx clgzdsxDm ywlx clgzsjsfsDm clgzstsjsyjlxDm clgzsmjstjDm xnyqclxDm ywszmhm ccnssbrq mstjxsrq gzrq nsqx "
+        "jdcxstyfpjg escfphyxpzjg xclsbdh hggszyjksjkshm gswsjg gsje xfsse fj2 jwfy hdjsjg clgzssblxDm tdsfyylxDm "
+        "clgzsbslxDm qtyxjgzmmc qtyxjgzmhm qtyxjgzmje clmc";
+    const struct {
+        QDomElement parent;
+        QString names;
+    } groups[] = {
+        {calc.firstChildElement("nsrxxForm"), "djxh nsrsbh nsrmc nsrsfzjzlDm zjhm lxdh dz hyDm djzclxDm"},
+        {calc.firstChildElement("clgzssbxxForm"), vehicle},
+        {calc.firstChildElement("fpcjGrid").firstChildElement("fpcjGridlb"), "fpDm jdcxstyfphm fpkjrq jdcxstyfpjg jdcxstyfpjshj"},
+        {calc.firstChildElement("escfpcjGrid").firstChildElement("escfpcjGridlb"),
+         "escxstyfpdm escxstyfphm fpkjrq escxstyfpjg escxstyfpjshj"},
+        {group.firstChildElement("clgzssbxxForm"), vehicle},
+        {group.firstChildElement("clgzssbhzxxForm"), "sbjsjg jsjg sl1 msjse ynse ybtse yjse fpjgzsbz znj yjjhj sqtsje scmszssj"},
+        {group.firstChildElement("fjxxForm"), "dlrmc bsrxm dlrdz dlrlxdh jsr jsrq slswjgmc dlrsfzjzlDm1 dlrsfzjhm1"},
+        {group.firstChildElement("flzlGrid").firstChildElement("flzlGridlb"), "flzlDm flzlmc flzlcllxDm flzlbslxDm sfbb sfcy sfgd check"},
+        {group.firstChildElement("yjsxxGrid").firstChildElement("yjsxxGridlb"), "pzzlDm pzzg pzhm sjje"},
+        {filing.firstChildElement("jmxxGrid").firstChildElement("jmxxGridlb"), "yhpzuuid"},
+        {filing.firstChildElement("YsptAffixVO"), "lsid sbbwz"},
+        {filing.firstChildElement("SBCgsSaveAffixVO"), "msbz lcslid flcrwmxuuid sbbwz zsjgDm fj2"},
+    };
+    for (const auto &g : groups)
+        EXPECT_EQ(ChildNames(g.parent), g.names.split(u' ')) << g.names.toStdString();
+    EXPECT_EQ(ChildNames(group.firstChildElement("nsrxxForm")), ChildNames(calc.firstChildElement("nsrxxForm")));
 }
 
 struct LookupCase {

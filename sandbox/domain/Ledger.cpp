@@ -122,7 +122,7 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
     calc.refund = in.sblx == "2";
     if (calc.refund) {
         auto paid = context.db.query(
-            "SELECT d.jsjg, d.ynse, d.msjse, t.kkse, t.paid_on FROM declarations d JOIN tax_due t ON t.declaration_id = d.id "
+            "SELECT d.jsjg, d.ynse, d.msjse, d.ybtse, t.paid_on FROM declarations d JOIN tax_due t ON t.declaration_id = d.id "
             "WHERE d.clsbdm = ?1 AND d.status = 'filed' AND t.status = 'paid' AND d.kind <> ?2",
             {in.clsbdh, kKindRefund});
         if (paid.empty()) {
@@ -133,7 +133,9 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
         calc.result.taxablePrice = ParseFenOrZero(p["jsjg"]).value_or(0);
         calc.result.tax = ParseFenOrZero(p["ynse"]).value_or(0);
         calc.result.relief = ParseFenOrZero(p["msjse"]).value_or(0);
-        calc.alreadyPaid = ParseFenOrZero(p["kkse"]).value_or(0);
+        // The tax paid, without the late fee the deduction may have carried:
+        // a late fee is not tax and is not given back with it.
+        calc.alreadyPaid = ParseFenOrZero(p["ybtse"]).value_or(0);
         const CivilDate paidOn = CivilDate::Parse(p["paid_on"]).value_or(filingDate);
         calc.result.deadline = filingDate;
         calc.balance = -RefundAmount(calc.alreadyPaid, paidOn, filingDate);

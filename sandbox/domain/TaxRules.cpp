@@ -12,7 +12,7 @@ CivilDate FilingDeadline(CivilDate invoiceDate)
     return last;
 }
 
-Fen NewEnergyRelief(Fen tax, CivilDate invoiceDate, bool passengerCar)
+Fen NewEnergyRelief(Fen taxablePrice, Fen tax, CivilDate invoiceDate, bool passengerCar)
 {
     // Relief by the invoice date: fully exempt (uncapped before 2024, capped at
     // 30,000 yuan per passenger car in 2024-25), halved with a 15,000 yuan cap
@@ -23,7 +23,7 @@ Fen NewEnergyRelief(Fen tax, CivilDate invoiceDate, bool passengerCar)
         return tax;
     if (invoiceDate < CivilDate::FromYmd(2026, 1, 1))
         return passengerCar ? std::min<Fen>(tax, 30'000'00) : tax;
-    const Fen half = MulDivHalfUp(tax, 1, 2);
+    const Fen half = MulDivHalfUp(taxablePrice, 5, 100);
     return passengerCar ? std::min<Fen>(half, 15'000'00) : half;
 }
 
@@ -43,7 +43,7 @@ TaxResult ComputeTax(const TaxInput &input)
     if (input.statutoryExempt)
         result.relief = result.tax;
     else if (input.newEnergy)
-        result.relief = NewEnergyRelief(result.tax, input.invoiceDate, input.passengerCar);
+        result.relief = NewEnergyRelief(result.taxablePrice, result.tax, input.invoiceDate, input.passengerCar);
     result.due = result.tax - result.relief;
     result.deadline = FilingDeadline(input.invoiceDate);
     result.daysLate = std::max<int64_t>(0, input.filingDate.days - result.deadline.days);

@@ -36,8 +36,11 @@ struct TaxResult {
 // in the sandbox's calendar).
 CivilDate FilingDeadline(CivilDate invoiceDate);
 
-// The relief of a new-energy vehicle bought on `invoiceDate`, for `tax`.
-Fen NewEnergyRelief(Fen tax, CivilDate invoiceDate, bool passengerCar);
+// The relief of a new-energy vehicle bought on `invoiceDate` at
+// `taxablePrice` whose full tax is `tax`. The halved relief is taken from the
+// price (price x 10 % x 50 %, rounded once), not from the rounded tax: at a
+// price ending in 5 fen the two differ by a fen.
+Fen NewEnergyRelief(Fen taxablePrice, Fen tax, CivilDate invoiceDate, bool passengerCar);
 
 // 0.05 % of `due` for each day after the deadline.
 Fen LateFee(Fen due, int64_t daysLate);

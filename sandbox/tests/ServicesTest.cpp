@@ -205,6 +205,33 @@ TEST_F(ServicesTest, DeductionPaysAtOnce)
     EXPECT_EQ(Text(Doc(Call("CG36", params_, body)), {"KKFK", "FKDM"}), "1");
 }
 
+// A late filing pays 10,000.00 of tax and 70.00 of late fee; the refund
+// gives back the tax only.
+TEST_F(ServicesTest, RefundReturnsTheTaxButNotTheLateFee)
+{
+    now_ = 1'774'400'000;   // 2026-03-25 in Beijing; the session of SetUp has expired by then
+    params_ = "sessionId=" + Login(kDealer);
+    const std::string late = "<taxML>" + Group(vin_, "100000.00", "") + "<jsrq>2026-03-20</jsrq></taxML>";
+    ASSERT_EQ(Text(Doc(Call("CG30", params_, late)), {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "70.00");
+    ASSERT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10070.00")), {"SBFK", "FKDM"}), "0");
+    const auto record = Unpaid().children.front();
+    ASSERT_EQ(record.childText("KKSE"), "10070.00");
+    const auto paid = Doc(Call("CG36", params_,
+                               "<KKXX><DJXH>" + record.childText("GCRDJXH") + "</DJXH><NSRSBH>" + kBuyer
+                                   + "</NSRSBH><KKS><KK><JE>10070.00</JE><ZSXH>" + record.childText("ZSXH")
+                                   + "</ZSXH></KK></KKS></KKXX>"));
+    ASSERT_EQ(Text(paid, {"KKFK", "KKQK", "ZT"}), "0");
+
+    std::string refund = late;
+    refund.replace(refund.find("<clgzssblxDm>1<"), 15, "<clgzssblxDm>2<");
+    refund.replace(refund.find("2026-03-20"), 10, "2026-03-26");
+    const auto sums = Doc(Call("CG30", params_, refund));
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "sqtsje"}),
+              "10000.00");
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "ybtse"}),
+              "-10000.00");
+}
+
 struct BuyerCase {
     const char *label;
     const char *sfzjlx;

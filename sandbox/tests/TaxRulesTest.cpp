@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Tax, TaxByLaw, testing::Values(
             "20000.00", "10000.00", "0.00", "10000.00", "2026-04-02"},
     TaxCase{"NewEnergy2026CappedAt15000", false, "400000.00", "", "", "car", false, "2026-02-01", "2026-02-01",
             "40000.00", "15000.00", "0.00", "25000.00", "2026-04-02"},
+    // 150,000.05: the tax rounds 15,000.005 up, the relief is 5 % of the
+    // price (7,500.0025), not half of the rounded tax (7,500.005 up).
+    TaxCase{"NewEnergy2026ReliefFromThePrice", false, "150000.05", "", "", "car", false, "2026-02-01", "2026-02-01",
+            "15000.01", "7500.00", "0.00", "7500.01", "2026-04-02"},
     TaxCase{"NewEnergyNonPassengerUncapped", false, "400000.00", "", "", "other", false, "2026-02-01", "2026-02-01",
             "40000.00", "20000.00", "0.00", "20000.00", "2026-04-02"},
     TaxCase{"NewEnergy2025ExemptUpTo30000", false, "400000.00", "", "", "car", false, "2025-12-31", "2026-01-05",
