@@ -82,6 +82,56 @@ TEST_F(QueryMessages, TaxRecordsBecomeRowsOfTheirState)
     EXPECT_FALSE(ReadTaxRecords(Answer(QStringLiteral("<TaxML>")), TaxState::Paid, {}).has_value());
 }
 
+// The plain requests, character by character: every element with both tags,
+// no white space.
+TEST_F(QueryMessages, PlainRequestsAreExactTexts)
+{
+    TWjsxx r;
+    r.djxh = QStringLiteral("D1");
+    r.nsrsbh = QStringLiteral("N2");
+    r.zsxmdm = QStringLiteral("Z3");
+    r.yzpzxh = QStringLiteral("Y4");
+    r.yzpzmxxh = QStringLiteral("M5");
+    r.kkse = QStringLiteral("10.00");
+    r.zsxh = QStringLiteral("X6");
+    r.sphm = QStringLiteral("S7");
+    r.swjgdm = QStringLiteral("W8");
+    r.skssqq = QStringLiteral("2026-01-01");
+    r.skssqz = QStringLiteral("2026-01-31");
+    r.SFXYH = QStringLiteral("F9");
+    r.jkqx = QStringLiteral("1");
+    r.dzsphm = QStringLiteral("never sent");
+    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    const struct {
+        const char *label;
+        QString built, expected;
+    } cases[] = {
+        {"CG04", BuildCg04Request(QStringLiteral("G1"), QStringLiteral("C2")),
+         "<taxML><request><jxssbh></jxssbh><jxsdjxh></jxsdjxh><gcrsbh>G1</gcrsbh><gcrdjxh></gcrdjxh><cjh>C2</cjh></request></taxML>"},
+        {"CG05", BuildCg05Request(QStringLiteral("N"), QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")),
+         "<CG05REQUEST><NSRSBH>N</NSRSBH><SBRQQ>2026-01-01</SBRQQ><SBRQZ>2026-02-01</SBRQZ></CG05REQUEST>"},
+        {"CG18", BuildTaxRecordsRequest(TaxState::Paid, QStringLiteral("G"), {}, {}, QStringLiteral("2026-02-01")),
+         "<TaxML xsi:noNamespaceSchemaLocation=\"CG18.xsd\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><request>"
+         "<gcrsbh>G</gcrsbh><clsbh></clsbh><jkrqq></jkrqq><jkrqz>2026-02-01</jkrqz></request></TaxML>"},
+        {"CG19", BuildCg19Request(QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("P")),
+         "<CG19REQUEST><DJXH>D</DJXH><NSRSBH>N</NSRSBH><DZSPHM>P</DZSPHM></CG19REQUEST>"},
+        {"CG31", BuildCg31Request(r, QStringLiteral("02"), QStringLiteral("02")),
+         "<CG31Request><djxh>D1</djxh><nsrsbh>N2</nsrsbh><nsrlx>02</nsrlx><zsxmdm>Z3</zsxmdm><yzpzxh>Y4</yzpzxh>"
+         "<yzpzmxxh>M5</yzpzmxxh><je>10.00</je><zsxh>X6</zsxh><dzsphm>S7</dzsphm><swjgdm>W8</swjgdm><jkfs>02</jkfs></CG31Request>"},
+        {"CG36", BuildCg36Request(r),
+         "<KKXX><DJXH>D1</DJXH><NSRSBH>N2</NSRSBH><SSSQ_S>2026-01-01</SSSQ_S><SSSQ_Z>2026-01-31</SSSQ_Z><SFXYH>F9</SFXYH><KKS><KK>"
+         "<SBWJ></SBWJ><SBZL>11601</SBZL><JE>10.00</JE><YZPZXH>Y4</YZPZXH><YZPZMXXH>M5</YZPZMXXH><ZSXH>X6</ZSXH><JKQX>1</JKQX>"
+         "<DZSPHM></DZSPHM></KK></KKS></KKXX>"},
+        {"CG02", BuildCg02Request(QStringLiteral("D"), QStringLiteral("S")),
+         "<SZJS02Request><djxh>D</djxh><dzsphm>S</dzsphm></SZJS02Request>"},
+        {"CG33", BuildCg33Request(QStringLiteral("LZX"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("9")),
+         "<taxML><clsbdh>LZX</clsbdh><jxssbh></jxssbh><jxsdjxh></jxsdjxh><gcrsbh></gcrsbh><gcrdjxh></gcrdjxh><pzzldm>A</pzzldm>"
+         "<pzzgdm>B</pzzgdm><pzhm>9</pzhm></taxML>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.built, head + c.expected) << c.label;
+}
+
 TEST_F(QueryMessages, PaymentAnswers)
 {
     const auto refused = ReadPaymentRequest(Answer(QStringLiteral("<taxML><sfcg>N</sfcg><fkxx>已缴纳</fkxx></taxML>")));
