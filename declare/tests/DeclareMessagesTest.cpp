@@ -64,6 +64,11 @@ TEST_F(DeclareMessages, Cg14CarriesThePostcodeOnlyInTheExemptAndRefundWindows)
     EXPECT_TRUE(text.contains(QStringLiteral("<nsrmc>A&amp;B</nsrmc>")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("<jslx>01</jslx></request></taxML>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<yzbm>")));
+    QDomDocument document;
+    EXPECT_EQ(ChildNames(Parse(text, document).firstChildElement("request")),
+              QString("jxsnsrsbh jxsnsrsbh clsbh dzhgzhm nsrsbh djxh sfzjlx_dm sfzjhm nsrmc gj_dm csrq xb lxdh lxdz gjhy hydm "
+                      "djzclx jslx")
+                  .split(u' '));
     const struct {
         DeclarationWindow window;
         const char *jslx;
