@@ -3,9 +3,9 @@
 #include "app/kit/SkinArt.h"
 #include "app/kit/TImageButton.h"
 #include "app/session/CheckDefaults.h"
+#include "app/session/LoginAccounts.h"
 #include "app/session/SessionContext.h"
 #include "app/shell/DesktopShortcut.h"
-#include "store/db/Database.h"
 #include "store/dict/DdUtil.h"
 #include "store/security/PasswordHash.h"
 #include "store/services/Clock.h"
@@ -62,54 +62,6 @@ QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-// The columns of the account row that the session takes over, read before
-// anything is written so that a failed step leaves the session untouched.
-struct AccountValues {
-    QString QLCBZ, NSRSBH, NSRMC, SFZJLX, LXDH, YZBM, SFZJHM, LXDZ, NSRSF, DJXH;
-};
-
-AccountValues readAccount(const SqlQuery &row)
-{
-    AccountValues a;
-    a.QLCBZ = row.fieldByName(QStringLiteral("QLCBZ"));
-    a.NSRSBH = row.fieldByName(QStringLiteral("NSRSBH"));
-    a.NSRMC = row.fieldByName(QStringLiteral("NSRMC"));
-    a.SFZJLX = row.fieldByName(QStringLiteral("SFZJLX"));
-    a.LXDH = row.fieldByName(QStringLiteral("LXDH"));
-    a.YZBM = row.fieldByName(QStringLiteral("YZBM"));
-    a.SFZJHM = row.fieldByName(QStringLiteral("SFZJHM"));
-    a.LXDZ = row.fieldByName(QStringLiteral("LXDZ"));
-    a.NSRSF = row.fieldByName(QStringLiteral("NSRSF"));
-    a.DJXH = row.fieldByName(QStringLiteral("DJXH"));
-    return a;
-}
-
-void CopyAccountToSession(const AccountValues &a)
-{
-    SessionContext &s = session();
-    s.QLCBZ = a.QLCBZ;
-    s.NSRSBH = a.NSRSBH;
-    s.NSRMC = a.NSRMC;
-    s.SFZJLX = a.SFZJLX;
-    s.LXDH = a.LXDH;
-    s.YZBM = a.YZBM;
-    s.SFZJHM = a.SFZJHM.isEmpty() ? a.NSRSBH : a.SFZJHM;
-    s.LXDZ = a.LXDZ;
-    s.NSRSF = a.NSRSF;
-    s.DJXH = a.DJXH;
-}
-
-// A legacy row keeps its password as typed; the first login with it replaces
-// it by a hash. The password only travels as a bound value, so a failing
-// statement cannot write it to the log.
-void UpgradeStoredPassword(const AccountValues &a, const QString &kindCode, const QString &stored,
-                           const QString &password)
-{
-    SqlQuery update;
-    RunSql(QStringLiteral("Update cgs_nsrjbxx Set DLMM = ? Where NSRSBH = ? And NSRSF = ? And DLMM = ?"),
-           {HashPassword(password), a.NSRSBH, kindCode, stored}, update, false);
 }
 
 RegistrationOpener &registrationOpener()
@@ -263,24 +215,20 @@ void Tfrmlogin::btn_RegClick()
 void Tfrmlogin::LoadAccounts()
 {
     const int kind = cbb_IDType->currentIndex();
-    QString statement;
-    if (kind == kNaturalPersonIndex || kind == kDealerIndex) {
+    const bool known = kind == kNaturalPersonIndex || kind == kDealerIndex;
+    if (known)
         lbl_IDNum->setText(kind == kNaturalPersonIndex ? QStringLiteral("身份证件号码")
                                                        : QStringLiteral("纳税人识别号"));
-        statement = QStringLiteral("Select NSRSBH From cgs_nsrjbxx Where NSRSF = ") + SqlQuote(chosenKindCode())
-            + QStringLiteral(" and DLMM <> ") + SqlQuote(QString()) + QStringLiteral(" Order By NSRSBH ASC");
-    }
     cbb_IDNum->clear();
     cbb_IDNum->addItem(kChoose);
-    if (!statement.isEmpty()) {
-        SqlQuery query;
-        if (!RunSql(statement, query, true)) {
+    if (known) {
+        QStringList numbers;
+        if (!LoadAccountNumbers(chosenKindCode(), numbers)) {
             cbb_IDNum->setCurrentIndex(-1);
             ShowInfo(kDbFailedMessage);
             return;
         }
-        for (; !query.eof(); query.next())
-            cbb_IDNum->addItem(query.fieldByName(QStringLiteral("NSRSBH")));
+        cbb_IDNum->addItems(numbers);
     }
     cbb_IDNum->setCurrentIndex(0);
 }
@@ -308,44 +256,27 @@ void Tfrmlogin::CheckLogin()
         return;
     }
 
-    // The password is checked here, against a salted hash, never inside the
-    // statement: it must not reach the log when a statement fails.
     const QString kindCode = chosenKindCode();
-    SqlQuery account;
-    if (!RunSql(QStringLiteral("Select * From cgs_nsrjbxx Where NSRSBH = ") + SqlQuote(cbb_IDNum->currentText())
-                    + QStringLiteral(" And NSRSF = ") + SqlQuote(kindCode),
-                account, true)) {
+    AccountValues account;
+    switch (FindAccount(cbb_IDNum->currentText(), kindCode, password, account)) {
+    case AccountMatch::DbFailed:
         ShowInfo(kDbFailedMessage);
         return;
-    }
-    bool matched = false;
-    for (; !account.eof(); account.next()) {
-        if (VerifyPassword(password, account.fieldByName(QStringLiteral("DLMM")))) {
-            matched = true;
-            break;
-        }
-    }
-    if (!matched) {
+    case AccountMatch::WrongPassword:
         ShowInfo(QStringLiteral("登录密码错误。"), edt_LoginPassword);
         return;
+    case AccountMatch::Matched:
+        break;
     }
-    const AccountValues values = readAccount(account);
-    const QString stored = account.fieldByName(QStringLiteral("DLMM"));
-
-    SqlQuery hall;
-    if (!RunSql(QStringLiteral("Select * From cgs_bsfwt Where mrbs = ") + SqlQuote(QStringLiteral("1")), hall,
-                true)) {
+    DefaultHall hall;
+    if (!LoadDefaultHall(hall)) {
         ShowInfo(kDbFailedMessage);
         return;
     }
-    if (PasswordNeedsRehash(stored))
-        UpgradeStoredPassword(values, kindCode, stored, password);
-    CopyAccountToSession(values);
-    if (!hall.eof()) {
-        session().swjgdm = hall.fieldByName(QStringLiteral("swjgdm"));
-        session().swjgmc = hall.fieldByName(QStringLiteral("swjgmc"));
-        session().sjrydm = hall.fieldByName(QStringLiteral("sjrydm"));
-    }
+    if (PasswordNeedsRehash(account.DLMM))
+        UpgradeStoredPassword(account, kindCode, password);
+    CopyAccountToSession(account);
+    CopyHallToSession(hall);
     accept();
 }
 
