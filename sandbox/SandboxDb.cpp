@@ -18,6 +18,7 @@ SandboxDb::SandboxDb(const std::string &dataFolder)
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     path_ = (std::filesystem::path(dataFolder) / "taxsandbox.db").string();
+    restDays_ = LoadRestDays(dataFolder);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";

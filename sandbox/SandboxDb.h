@@ -1,7 +1,10 @@
 #pragma once
 // The sandbox's SQLite database: opened (and on first start created and
-// seeded) in the data folder. One connection, used under the lock of the
-// caller; the HTTP server serialises the requests that reach it.
+// seeded) in the data folder, with the rest-day calendar that folder adds
+// to the shipped one. One connection, used under the lock of the caller;
+// the HTTP server serialises the requests that reach it.
+#include "sandbox/domain/RestDays.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -23,7 +26,8 @@ using Row = std::map<std::string, std::string>;
 class SandboxDb {
 public:
     // Opens DIR/taxsandbox.db; creates the folder, the schema and the seed
-    // data when the database is new. Raises DbError when it cannot.
+    // data when the database is new. Raises DbError when it cannot, and
+    // std::runtime_error for a rest-day file of DIR that cannot be read.
     explicit SandboxDb(const std::string &dataFolder);
     ~SandboxDb();
     SandboxDb(const SandboxDb &) = delete;
@@ -38,11 +42,13 @@ public:
 
     std::mutex &lock() { return lock_; }
     const std::string &path() const { return path_; }
+    const RestDays &restDays() const { return restDays_; }
 
 private:
     sqlite3 *db_ = nullptr;
     std::string path_;
     std::mutex lock_;
+    RestDays restDays_;
 };
 
 } // namespace vpt::sandbox

@@ -55,8 +55,8 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
         bool paid = false;
         {
             std::lock_guard<std::mutex> guard(db_.lock());
-            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_};
-            paid = SimulatePayment(context, req.matches[1], message);
+            ServiceContext request = context("http://" + req.get_header_value("Host"));
+            paid = SimulatePayment(request, req.matches[1], message);
         }
         res.status = paid ? 200 : 404;
         res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>税款缴纳</title></head><body><p>"
@@ -86,15 +86,20 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
             answer = Answer::Refuse("BADREQUEST", message);
         } else {
             std::lock_guard<std::mutex> guard(db_.lock());
-            ServiceContext context{db_, static_cast<int64_t>(std::time(nullptr)), sessionTtl_, random_,
-                                   "http://" + req.get_header_value("Host")};
-            answer = Dispatch(request, context);
+            ServiceContext serving = context("http://" + req.get_header_value("Host"));
+            answer = Dispatch(request, serving);
         }
         res.set_content(answer.ToXml(), "application/xml; charset=UTF-8");
     });
 }
 
 SandboxServer::~SandboxServer() = default;
+
+ServiceContext SandboxServer::context(const std::string &baseUrl)
+{
+    const int64_t now = std::time(nullptr);
+    return ServiceContext{db_, now, sessionTtl_, random_, baseUrl, clock_.today(now)};
+}
 
 int SandboxServer::bind(const std::string &host, int port)
 {

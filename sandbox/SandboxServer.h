@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP face of the sandbox: the routes of docs/protocol.md over
 // cpp-httplib, one request at a time at the database.
+#include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxDb.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@ class Server;
 
 namespace vpt::sandbox {
 
+struct ServiceContext;
+
 class SandboxServer {
 public:
     SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds);
@@ -25,8 +28,15 @@ public:
     bool run();
     void stop();
 
+    // The day the services take as today; a trainer may hold it.
+    SandboxClock &clock() { return clock_; }
+
 private:
+    // The context of one request at the current time.
+    ServiceContext context(const std::string &baseUrl);
+
     SandboxDb &db_;
+    SandboxClock clock_;
     int64_t sessionTtl_;
     std::mt19937_64 random_;
     std::unique_ptr<httplib::Server> server_;

@@ -4,8 +4,10 @@
 #include "sandbox/Answer.h"
 #include "sandbox/SandboxDb.h"
 #include "sandbox/ServiceRequest.h"
+#include "sandbox/domain/CivilDate.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ struct ServiceContext {
     int64_t sessionTtl;           // idle seconds after which a session is forgotten
     std::mt19937_64 &random;
     std::string baseUrl = "http://127.0.0.1";   // how clients reach this server (payment QR codes)
+    // The tax office's day for this request (the sandbox clock's, which a
+    // trainer may hold); nothing: the real date in China at `now`.
+    std::optional<CivilDate> today = std::nullopt;
 };
 
 using ServiceHandler = Answer (*)(const ServiceRequest &, ServiceContext &);

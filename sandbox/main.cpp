@@ -1,11 +1,13 @@
-// taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS]
+// taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS] [--today YYYY-MM-DD]
 // A local tax server for training, demos and tests. PORT 0 picks a free
 // port; the first line on standard output names the address in use.
+// --today holds the sandbox at a trainer's day instead of the real date.
 #include "sandbox/SandboxServer.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,9 +15,11 @@
 
 namespace {
 
+using vpt::sandbox::CivilDate;
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS]\n");
+    std::fprintf(stderr, "usage: taxsandbox --listen HOST:PORT --data DIR [--session-ttl SECONDS] [--today YYYY-MM-DD]\n");
     return 2;
 }
 
@@ -25,6 +29,7 @@ int main(int argc, char **argv)
 {
     std::string listen, data;
     long ttl = 8 * 3600;
+    std::optional<CivilDate> today;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--listen")
@@ -33,6 +38,8 @@ int main(int argc, char **argv)
             data = argv[i + 1];
         else if (option == "--session-ttl")
             ttl = std::strtol(argv[i + 1], nullptr, 10);
+        else if (option == "--today" && CivilDate::Parse(argv[i + 1]))
+            today = CivilDate::Parse(argv[i + 1]);
         else
             return Usage();
     }
@@ -58,6 +65,7 @@ int main(int argc, char **argv)
     try {
         vpt::sandbox::SandboxDb db(data);
         vpt::sandbox::SandboxServer server(db, ttl);
+        server.clock().setTrainerDay(today);
         const int bound = server.bind(host, int(port));
         if (bound < 0) {
             std::fprintf(stderr, "taxsandbox: cannot listen on %s\n", listen.c_str());

@@ -44,7 +44,7 @@ std::string SessionTaxpayer(ServiceContext &context, const ServiceRequest &reque
     return rows.empty() ? std::string() : rows.front()["nsrsbh"];
 }
 
-CivilDate Today(const ServiceContext &context) { return CivilDate::FromEpochSeconds(context.now); }
+CivilDate Today(const ServiceContext &context) { return context.today.value_or(CivilDate::FromEpochSeconds(context.now)); }
 
 std::string NextNumber(SandboxDb &db, const std::string &counter, const std::string &prefix, int width)
 {
@@ -185,7 +185,7 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
     }
     tax.invoiceDate = *invoiceDate;
     tax.filingDate = filingDate;
-    calc.result = ComputeTax(tax);
+    calc.result = ComputeTax(tax, context.db.restDays());
     calc.balance = calc.result.due;
     calc.total = calc.result.total;
     return calc;

@@ -4,12 +4,9 @@
 
 namespace vpt::sandbox {
 
-CivilDate FilingDeadline(CivilDate invoiceDate)
+CivilDate FilingDeadline(CivilDate invoiceDate, const RestDays &restDays)
 {
-    CivilDate last = invoiceDate.plusDays(60);
-    while (last.weekday() >= 6)
-        last = last.plusDays(1);
-    return last;
+    return restDays.nextWorkingDay(invoiceDate.plusDays(60));
 }
 
 Fen NewEnergyRelief(Fen taxablePrice, Fen tax, CivilDate invoiceDate, bool passengerCar)
@@ -34,7 +31,9 @@ Fen LateFee(Fen due, int64_t daysLate)
     return MulDivHalfUp(due, 5 * daysLate, 10'000);
 }
 
-TaxResult ComputeTax(const TaxInput &input)
+Fen LateFeeUntil(Fen due, CivilDate deadline, CivilDate day) { return LateFee(due, day.days - deadline.days); }
+
+TaxResult ComputeTax(const TaxInput &input, const RestDays &restDays)
 {
     TaxResult result;
     result.taxablePrice = input.imported ? input.dutiableValue + input.customsDuty + input.consumptionTax
@@ -45,7 +44,7 @@ TaxResult ComputeTax(const TaxInput &input)
     else if (input.newEnergy)
         result.relief = NewEnergyRelief(result.taxablePrice, result.tax, input.invoiceDate, input.passengerCar);
     result.due = result.tax - result.relief;
-    result.deadline = FilingDeadline(input.invoiceDate);
+    result.deadline = FilingDeadline(input.invoiceDate, restDays);
     result.daysLate = std::max<int64_t>(0, input.filingDate.days - result.deadline.days);
     result.lateFee = LateFee(result.due, result.daysLate);
     result.total = result.due + result.lateFee;

@@ -4,6 +4,7 @@
 // daily late fee, the refund for a returned vehicle. Pure functions on fen.
 #include "sandbox/domain/CivilDate.h"
 #include "sandbox/domain/Money.h"
+#include "sandbox/domain/RestDays.h"
 
 namespace vpt::sandbox {
 
@@ -16,8 +17,8 @@ struct TaxInput {
     bool newEnergy = false;     // in the new-energy catalogue
     bool passengerCar = false;  // the relief cap applies to passenger cars only
     bool statutoryExempt = false;   // a confirmed exemption record
-    CivilDate invoiceDate;      // the day the obligation arose
-    CivilDate filingDate;       // the day the tax office accepts the calculation
+    CivilDate invoiceDate;      // the day the obligation arose (imports: the customs document's)
+    CivilDate filingDate;       // the tax office's day of the calculation: the late fee runs to it
 };
 
 struct TaxResult {
@@ -32,9 +33,8 @@ struct TaxResult {
 };
 
 // Last day to file and pay: 60 days counted from the day after the invoice;
-// a Saturday or Sunday moves it to the Monday (public holidays are not kept
-// in the sandbox's calendar).
-CivilDate FilingDeadline(CivilDate invoiceDate);
+// a last day that is a rest day moves to the next working day.
+CivilDate FilingDeadline(CivilDate invoiceDate, const RestDays &restDays);
 
 // The relief of a new-energy vehicle bought on `invoiceDate` at
 // `taxablePrice` whose full tax is `tax`. The halved relief is taken from the
@@ -44,8 +44,11 @@ Fen NewEnergyRelief(Fen taxablePrice, Fen tax, CivilDate invoiceDate, bool passe
 
 // 0.05 % of `due` for each day after the deadline.
 Fen LateFee(Fen due, int64_t daysLate);
+// The late fee on unpaid `due` counted from `deadline` to `day`, the day it
+// is paid (or asked about): filing in time does not stop it.
+Fen LateFeeUntil(Fen due, CivilDate deadline, CivilDate day);
 
-TaxResult ComputeTax(const TaxInput &input);
+TaxResult ComputeTax(const TaxInput &input, const RestDays &restDays);
 
 // What is refunded for a vehicle returned `returnedOn` whose tax `paid` was
 // paid on `paidOn`: the tax less 10 % for each full year since payment.
