@@ -87,6 +87,9 @@ std::optional<CalculationResult> ReadCalculation(const QString &file)
         ? ResponseFile::Element(long_, QStringLiteral("body/clgzssb/clgzssbhzxxForm"))
         : answer.element(QStringLiteral("SBClgzsJsResVO/SBCgsJsResVO"));
     auto text = [&](const char16_t *name) { return ResponseFile::Text(node, QString::fromUtf16(name)); };
+    // An answer without the result would file zeros as the tax.
+    if (node.isNull() || text(u"ynse").isEmpty() || text(u"yjjhj").isEmpty())
+        return std::nullopt;
     return CalculationResult{text(u"sbjsjg"), text(u"jsjg"), text(u"ynse"),   text(u"msjse"),
                              text(u"sqtsje"), text(u"ybtse"), text(u"znj"),   text(u"yjjhj"),
                              text(u"xjqxrq"), text(u"sl1"),  text(u"sbqxrq")};
@@ -146,9 +149,10 @@ QString BuildCg06Request(const DeclarationForm &form, const CalculationResult &s
 FilingResult ReadFiling(const QString &file)
 {
     const ResponseFile answer(file);
+    const QString feedback = answer.text(QStringLiteral("SBFK/FKXX"));
     if (answer.text(QStringLiteral("SBFK/FKDM")) == QLatin1String("0"))
-        return {true, QString::fromUtf16(kFiledText)};
-    return {false, answer.text(QStringLiteral("SBFK/FKXX"))};
+        return {true, QString::fromUtf16(kFiledText), feedback};
+    return {false, feedback, feedback};
 }
 
 } // namespace vpt

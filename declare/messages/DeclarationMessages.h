@@ -37,8 +37,8 @@ struct FilingAgent {
 };
 
 QString BuildCg30Request(const DeclarationForm &form, DeclarationWindow window);
-// Nothing when the file cannot be read; otherwise the calculation counts as
-// done (the answer has no result code).
+// Nothing when the file cannot be read or holds no result with its tax and
+// total (the answer has no result code of its own).
 std::optional<CalculationResult> ReadCalculation(const QString &file);
 
 // The exemption record of the last verified buyer and fetched vehicle, with
@@ -58,6 +58,7 @@ QString BuildCg06Request(const DeclarationForm &form, const CalculationResult &s
 struct FilingResult {
     bool accepted = false;
     QString message;   // the success text, or the server's FKXX
+    QString feedback;  // the server's FKXX as received, also on acceptance
 };
 FilingResult ReadFiling(const QString &file);
 

@@ -222,15 +222,21 @@ INSTANTIATE_TEST_SUITE_P(Declare, VehicleLookup, testing::Values(
 TEST_F(DeclareMessages, CalculationIsReadFromEitherAnswerForm)
 {
     auto shortForm = ReadCalculation(Answer(QStringLiteral("<taxML><SBClgzsJsResVO><SBCgsJsResVO><ynse>10.00</ynse><sl1>10%</sl1>"
-                                                           "</SBCgsJsResVO></SBClgzsJsResVO></taxML>")));
+                                                           "<yjjhj>10.00</yjjhj></SBCgsJsResVO></SBClgzsJsResVO></taxML>")));
     ASSERT_TRUE(shortForm.has_value());
     EXPECT_EQ(shortForm->ynse, QStringLiteral("10.00"));
     auto longForm = ReadCalculation(Answer(QStringLiteral(
         "<taxML><SBClgzsJsResVO><SBCgsClsbdhJkResVO><clgzssbywbw><body><clgzssb><clgzssbhzxxForm><ybtse>-9.00</ybtse>"
-        "</clgzssbhzxxForm></clgzssb></body></clgzssbywbw></SBCgsClsbdhJkResVO><SBCgsJsResVO><ybtse>1</ybtse></SBCgsJsResVO>"
-        "</SBClgzsJsResVO></taxML>")));
+        "<ynse>9.00</ynse><yjjhj>-9.00</yjjhj></clgzssbhzxxForm></clgzssb></body></clgzssbywbw></SBCgsClsbdhJkResVO>"
+        "<SBCgsJsResVO><ybtse>1</ybtse></SBCgsJsResVO></SBClgzsJsResVO></taxML>")));
+    ASSERT_TRUE(longForm.has_value());
     EXPECT_EQ(longForm->ybtse, QStringLiteral("-9.00"));
     EXPECT_FALSE(ReadCalculation(Answer(QStringLiteral("<taxML>"))).has_value());
+    // A file without the result, or a result without its tax and total, is no calculation.
+    EXPECT_FALSE(ReadCalculation(Answer(QStringLiteral("<taxML><SBFK><FKXX>系统繁忙</FKXX></SBFK></taxML>"))).has_value());
+    EXPECT_FALSE(ReadCalculation(Answer(QStringLiteral("<taxML><SBClgzsJsResVO><SBCgsJsResVO><ynse>10.00</ynse>"
+                                                       "</SBCgsJsResVO></SBClgzsJsResVO></taxML>")))
+                     .has_value());
 }
 
 TEST_F(DeclareMessages, ExemptionRecordAndFilingAnswers)
@@ -249,6 +255,7 @@ TEST_F(DeclareMessages, ExemptionRecordAndFilingAnswers)
     const auto accepted = ReadFiling(Answer(QStringLiteral("<taxML><SBFK><FKDM>0</FKDM><FKXX>x</FKXX></SBFK></taxML>")));
     EXPECT_TRUE(accepted.accepted);
     EXPECT_EQ(accepted.message, QString::fromUtf16(kFiledText));
+    EXPECT_EQ(accepted.feedback, QStringLiteral("x"));
     const auto refused = ReadFiling(Answer(QStringLiteral("<taxML><SBFK><FKDM>2</FKDM><FKXX>已申报</FKXX></SBFK></taxML>")));
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.message, QStringLiteral("已申报"));
