@@ -69,6 +69,12 @@ bool LoadDefaultHall(DefaultHall &hall)
     return true;
 }
 
+bool ClearStoredHalls()
+{
+    SqlQuery query;
+    return RunSql(QStringLiteral("Delete from cgs_bsfwt"), query, false);
+}
+
 void UpgradeStoredPassword(const AccountValues &account, const QString &kindCode, const QString &password)
 {
     SqlQuery update;

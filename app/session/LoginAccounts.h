@@ -34,6 +34,10 @@ struct DefaultHall {
 // The hall marked as default ("mrbs" = "1"). False when the statement failed.
 bool LoadDefaultHall(DefaultHall &hall);
 
+// Empties the hall table (the one-time clearing at the first start of a
+// workstation). False when the statement failed.
+bool ClearStoredHalls();
+
 // A legacy row keeps its password as typed; the first login with it replaces
 // it by a hash. The password only travels as a bound value.
 void UpgradeStoredPassword(const AccountValues &account, const QString &kindCode, const QString &password);

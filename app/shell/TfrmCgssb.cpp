@@ -1,6 +1,7 @@
 #include "app/shell/TfrmCgssb.h"
 
 #include "app/kit/SkinArt.h"
+#include "app/session/LoginAccounts.h"
 #include "app/session/SessionContext.h"
 #include "app/shell/Tfrmlogin.h"
 #include "store/AppDirectory.h"
@@ -180,8 +181,7 @@ void TfrmCgssb::ClearHallsOnce()
     // workstations share is never cleared: each one's first start would wipe
     // the halls, and the default hall, of all the others.
     if (!IsSharedDatabase(ConnectionString())) {
-        SqlQuery query;
-        if (!RunSql(QStringLiteral("Delete from cgs_bsfwt"), query, false)) {
+        if (!ClearStoredHalls()) {
             ShowInfo(kDbFailedMessage); // not recorded: tried again next time
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: the scripted dialog service, a check that no
 // window was left open, and waiting on conditions instead of time.
-#include "store/services/ScriptedDialogService.h"
+#include "store/testing/ScriptedDialogService.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "declare/messages/DeclarationMessages.h"
 
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 namespace vpt {
 namespace {

@@ -1,6 +1,6 @@
 #include "declare/messages/VehicleMessages.h"
 
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 namespace vpt {
 

@@ -8,7 +8,7 @@
 #include "exchange/VO3Dezo.h"
 #include "store/AppDirectory.h"
 #include "store/services/Clock.h"
-#include "store/services/ScriptedDialogService.h"
+#include "store/testing/ScriptedDialogService.h"
 #include "store/util/TextFile.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "store/AppDirectory.h"
 #include "store/dict/DdUtil.h"
 #include "store/services/Clock.h"
-#include "store/services/ScriptedDialogService.h"
+#include "store/testing/ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QWidget>

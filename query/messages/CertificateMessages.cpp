@@ -1,6 +1,6 @@
 #include "query/messages/CertificateMessages.h"
 
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 namespace vpt {
 

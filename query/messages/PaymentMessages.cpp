@@ -1,7 +1,7 @@
 #include "query/messages/PaymentMessages.h"
 
 #include "exchange/core/TaxMlNamespace.h"
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 namespace vpt {
 

@@ -1,6 +1,6 @@
 #include "refdata/messages/RegistrationMessages.h"
 
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 namespace vpt {
 

@@ -3,7 +3,7 @@
 // temporary folder, a fixed clock, the scripted dialog service.
 #include "store/AppDirectory.h"
 #include "store/services/Clock.h"
-#include "store/services/ScriptedDialogService.h"
+#include "store/testing/ScriptedDialogService.h"
 #include "store/util/Log.h"
 #include "store/util/TextFile.h"
 

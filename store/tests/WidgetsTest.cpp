@@ -1,5 +1,6 @@
 #include "store/widgets/DropDown.h"
 #include "store/widgets/EditHelpers.h"
+#include "store/widgets/KeyFilters.h"
 #include "store/widgets/ListColumns.h"
 
 #include <QAbstractItemView>
@@ -139,6 +140,100 @@ TEST_F(WidgetsTest, FitDropDownWidthWidensToTheLongestEntry)
     EXPECT_EQ(box.view()->minimumWidth(),
               m.horizontalAdvance(QStringLiteral("外国人永久居留身份证（外国人永久居留证）"))
                   + 2 * m.horizontalAdvance(QStringLiteral("我")));
+}
+
+
+struct FilterCase {
+    const char *label;
+    KeyFilterKind kind;
+    const char *typed;     // typed one key at a time into an empty box
+    const char *expected;  // what the box then holds
+};
+
+// Types each character as its own key press; characters beyond ASCII come
+// as an input method would hand them over, without a key code.
+void TypeText(QWidget *box, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+class KeyFilterKindTest : public WidgetsTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(KeyFilterKindTest, KeepsOnlyWhatTheKindTakes)
+{
+    QLineEdit box;
+    InstallKeyFilter(&box, GetParam().kind);
+    TypeText(&box, QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(box.text(), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(FilteredText(GetParam().kind, QString::fromUtf8(GetParam().typed)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeyFilterKindTest,
+    ::testing::Values(
+        FilterCase{"TaxpayerNumber", KeyFilterKind::TaxpayerNumber, "91a-B_c 1.", "91a-Bc1"},
+        FilterCase{"IdNumberRefusesDashAndWide", KeyFilterKind::IdNumber, "1101-05x９X", "110105xX"},
+        FilterCase{"Phone", KeyFilterKind::Phone, "010-6512a+3", "010-65123"},
+        FilterCase{"Postcode", KeyFilterKind::Postcode, "10-00a20", "100020"},
+        FilterCase{"Digits", KeyFilterKind::Digits, "1234.5e6", "123456"},
+        FilterCase{"LettersDigits", KeyFilterKind::LettersDigits, "YH-2405 01", "YH240501"},
+        FilterCase{"PasswordPrintableAsciiOnly", KeyFilterKind::Password, "Ab1 !~密", "Ab1!~"},
+        FilterCase{"NameDropsMarkup", KeyFilterKind::Name, "张<伟>&\"Co'", "张伟Co"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(WidgetsTest, KeyFilterRunsEnterActionAndLetsEditingKeysWork)
+{
+    QDialog form;
+    auto *box = new QLineEdit(&form);
+    auto *next = new QLineEdit(&form);
+    int entered = 0;
+    InstallKeyFilter(box, KeyFilterKind::TaxpayerNumber, [&] { ++entered; });
+    form.show();
+    box->setFocus();
+    QSignalSpy confirmed(box, &QLineEdit::returnPressed);
+
+    QTest::keyClicks(box, QStringLiteral("AB12"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("AB"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(confirmed.count(), 0);  // taken by the action, not passed on
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), next);
+}
+
+TEST_F(WidgetsTest, KeyFilterCleansPasteAndRefusesItWhereTheKindSays)
+{
+    QDialog form;
+    auto *digits = new QLineEdit(&form);
+    auto *password = new QLineEdit(&form);
+    auto *after = new QLineEdit(&form);
+    InstallKeyFilter(digits, KeyFilterKind::Digits, FocusNextOnEnter(digits));
+    InstallKeyFilter(password, KeyFilterKind::Password);
+    form.show();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234 5678<x>"));
+    digits->setFocus();
+    QTest::keyClicks(digits, QStringLiteral("0"));
+    QTest::keySequence(digits, QKeySequence::Paste);
+    EXPECT_EQ(digits->text(), QStringLiteral("012345678"));
+    EXPECT_EQ(digits->cursorPosition(), 9);
+    QTest::keyClick(digits, Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), password);
+
+    QTest::keySequence(password, QKeySequence::Paste);
+    EXPECT_EQ(password->text(), QString());
+    // The window's own text is not the user's edit and is left alone.
+    after->setText(QStringLiteral("a<b"));
+    InstallKeyFilter(after, KeyFilterKind::Name);
+    EXPECT_EQ(after->text(), QStringLiteral("a<b"));
 }
 
 } // namespace

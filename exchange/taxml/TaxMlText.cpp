@@ -1,4 +1,4 @@
-#include "refdata/messages/TaxMlText.h"
+#include "exchange/taxml/TaxMlText.h"
 
 #include "exchange/core/TaxMlNamespace.h"
 #include "store/util/TextFile.h"
