@@ -4,10 +4,11 @@
 
 namespace vpt::harness {
 
-bool SandboxProcess::start(const QString &program, const QString &dataFolder)
+bool SandboxProcess::start(const QString &program, const QString &dataFolder, const QStringList &options)
 {
     process_.setProgram(program);
-    process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder});
+    process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder}
+                          + options);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
     if (!process_.waitForStarted())

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace vpt::harness {
 
@@ -12,9 +13,9 @@ class SandboxProcess {
 public:
     ~SandboxProcess() { stop(); }
 
-    // Starts `program` with the data folder and waits for its first line,
-    // which names the address. False when it did not come up.
-    bool start(const QString &program, const QString &dataFolder);
+    // Starts `program` with the data folder and `options`, and waits for its
+    // first line, which names the address. False when it did not come up.
+    bool start(const QString &program, const QString &dataFolder, const QStringList &options = {});
     // SIGTERM, then waits for the exit.
     void stop();
 

@@ -2,21 +2,14 @@
 // response readers, the exchange, the Doderi component and HTTP. One filing
 // from buyer verification to the voided certificate, and each service's
 // success and refusal shapes.
-#include "declare/messages/DeclarationMessages.h"
+#include "SandboxFlow.h"
+
 #include "exchange/core/MiniXml.h"
 #include "exchange/core/TaskProtocol.h"
-#include "exchange/tests/ExchangeFixture.h"
-#include "query/messages/CertificateMessages.h"
 #include "query/messages/DeclaredMessages.h"
-#include "query/messages/PaymentMessages.h"
 #include "refdata/messages/ReferenceMessages.h"
 #include "refdata/messages/RegistrationMessages.h"
 
-#include <QImage>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <httplib.h>
@@ -28,170 +21,7 @@ using namespace vpt;
 
 namespace {
 
-const QString kDealer = QStringLiteral("911101057000000011");   // full-process dealer in Beijing
-const QString kDealerDjxh = QStringLiteral("10111010500000001");
-const QString kPerson = QStringLiteral("110105198001010016");   // 张伟, registered
-const HallCodes kHall{QStringLiteral("11101050001"), QStringLiteral("11101050000")};
-
-class SandboxFlow : public ExchangeFixture {
-protected:
-    void SetUp() override
-    {
-        ExchangeFixture::SetUp();
-        VO3Dezo::ReplaceInstance(QStringLiteral(DODERI_PATH));
-        ASSERT_TRUE(sandbox_.start(QStringLiteral(TAXSANDBOX_PATH), data_.path())) << "taxsandbox did not start";
-        ASSERT_TRUE(harness::WriteComponentConfig(appDir(), sandbox_.url()));
-    }
-
-    // One server step of the dealer's windows: steps S1 to S6 with `reader`.
-    bool Call(const QString &code, const QString &request, const ResponseReader &reader, CallKind kind = CallKind::HallBound)
-    {
-        ServiceStep step;
-        step.serviceCode = code;
-        step.kind = kind;
-        step.waitText = QStringLiteral("请稍候");
-        step.subject = kDealer;
-        step.periodStart = QStringLiteral("20250301");
-        step.periodEnd = QStringLiteral("20250331");
-        step.requestText = request;
-        step.nsrsbh = kDealer;
-        step.djxh = kDealerDjxh;
-        step.hall = kHall;
-        step.handlerName = code == QLatin1String("CG06") ? QStringLiteral("张伟") : QString();
-        dialogs_->clear();
-        return RunServiceStep(step, reader);
-    }
-
-    // The first value `sql` reads from the running server's database (it
-    // keeps it in WAL mode, so a reader beside it is safe).
-    QString Query(const QString &sql)
-    {
-        QString value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-            db.setDatabaseName(data_.path() + QStringLiteral("/taxsandbox.db"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (query.exec(sql) && query.next())
-                    value = query.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-        return value;
-    }
-
-    // A vehicle of the seed matching `where` that nobody declared yet.
-    QString SeedVehicle(const char *where)
-    {
-        return Query(QStringLiteral("SELECT clsbdm FROM vehicles WHERE %1 AND clsbdm NOT IN (SELECT clsbdm FROM declarations) "
-                                    "ORDER BY clsbdm LIMIT 1")
-                         .arg(QLatin1String(where)));
-    }
-
-    TVerifiedBuyer Verify(const QString &id, const QString &name)
-    {
-        IdentityResult result;
-        EXPECT_TRUE(Call(QStringLiteral("CG28"), BuildCg28Request(id, name, QStringLiteral("201"), id), [&](const QString &file) {
-            result = ReadIdentityVerification(file, DeclarationWindow::NewCar);
-            return result.outcome == IdentityResult::Outcome::Verified;
-        })) << result.message.toStdString();
-        return result.buyer;
-    }
-
-    // The new-car window's fields after verification and lookup.
-    static DeclarationForm Form(const TVerifiedBuyer &b, const TFetchedVehicle &v, const QString &price)
-    {
-        DeclarationForm f;
-        f.djxh = b.djxh, f.nsrsbh = b.nsrsbh, f.nsrmc = b.nsrmc, f.nsrsfzjzlDm = b.sfzjlx_dm, f.zjhm = b.sfzjhm;
-        f.lxdh = b.lxdh, f.yzbm = b.yzbm, f.dz = b.lxdz, f.hyDm = b.gjhy, f.hymx = b.hydm, f.djzclxDm = b.djzclx;
-        f.clsbdh = v.clsbdh, f.fdjhm = v.fdjhm, f.jdczccchgz = v.jdczccchgz, f.clxlh = v.clxlh, f.clscqymc = v.clscqymc;
-        f.cllbDm1 = v.cllbDm1, f.cllxDm = v.cllxDm, f.clcp = v.clcp, f.clxh = v.clxh, f.cldw = v.cldw, f.zws = v.zws;
-        f.pql = v.pql, f.clgzsrlnyzlDm = v.clgzsrlnyzlDm, f.zypz = v.zypz, f.zdjsjg = v.zdjsjg, f.cdsx = v.cdsx;
-        f.clgzdsxDm = QStringLiteral("1"), f.clgzsjsfsDm = QStringLiteral("1"), f.clgzssblxDm = QStringLiteral("1");
-        f.gzrq = QStringLiteral("2025-03-01"), f.fpDm = QStringLiteral("011002500111"), f.jdcxstyfphm = QStringLiteral("00012345");
-        f.fpkjrq = QStringLiteral("2025-03-01"), f.jdcxstyfpjg = price, f.invoiceTotal = price;
-        f.sl1 = QStringLiteral("10%"), f.jsrq = QStringLiteral("2025-03-15"), f.cdsxmc = QStringLiteral("国产");
-        return f;
-    }
-
-    std::optional<CalculationResult> Calculate(const DeclarationForm &form)
-    {
-        std::optional<CalculationResult> result;
-        Call(QStringLiteral("CG30"), BuildCg30Request(form, DeclarationWindow::NewCar), [&](const QString &file) {
-            result = ReadCalculation(file);
-            return result.has_value();
-        });
-        return result;
-    }
-
-    FilingResult File(DeclarationForm form, const CalculationResult &sums)
-    {
-        form.nsqx = sums.sbqxrq;
-        FilingResult result;
-        Call(QStringLiteral("CG06"),
-             BuildCg06Request(form, sums, {QStringLiteral("张伟"), QStringLiteral("张伟"), QStringLiteral("北京"), QStringLiteral("138")},
-                              kHall.swjgdm, DeclarationWindow::NewCar),
-             [&](const QString &file) {
-                 result = ReadFiling(file);
-                 return result.accepted;
-             });
-        return result;
-    }
-
-    QList<TWjsxx> TaxRecords(TaxState state, const QString &vin)
-    {
-        QList<TWjsxx> rows;
-        Call(state == TaxState::Paid ? QStringLiteral("CG18") : QStringLiteral("CG32"), BuildTaxRecordsRequest(state, {}, vin, {}, {}),
-             [&](const QString &file) {
-                 rows = ReadTaxRecords(file, state, kDealer).value_or(QList<TWjsxx>());
-                 return !rows.isEmpty();
-             });
-        return rows;
-    }
-
-    CertificateAnswer QueryCertificate(const QString &vin)
-    {
-        CertificateAnswer answer;
-        EXPECT_TRUE(Call(QStringLiteral("CG33"), BuildCg33Request(vin), [&](const QString &file) {
-            answer = ReadCertificate(file);
-            return true;
-        }));
-        return answer;
-    }
-
-    // Verified buyer, fetched vehicle, calculated and filed for `price`.
-    std::pair<DeclarationForm, CalculationResult> FileNewCar(const QString &vin, const QString &price)
-    {
-        const TVerifiedBuyer buyer = Verify(kPerson, QStringLiteral("张伟"));
-        VehicleResult vehicle;
-        EXPECT_TRUE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::NewCar), [&](const QString &file) {
-            vehicle = ReadVehicleLookup(file, DeclarationWindow::NewCar);
-            return vehicle.ok;
-        })) << vehicle.message.toStdString() << DialogTrace(*dialogs_).toStdString();
-        const DeclarationForm form = Form(buyer, vehicle.vehicle, price);
-        const auto sums = Calculate(form);
-        EXPECT_TRUE(sums.has_value()) << DialogTrace(*dialogs_).toStdString();
-        const FilingResult filed = File(form, sums.value_or(CalculationResult{}));
-        EXPECT_TRUE(filed.accepted) << filed.message.toStdString();
-        return {form, sums.value_or(CalculationResult{})};
-    }
-
-    static QString Decode(const QByteArray &base64, const char *suffix, const QString &folder)
-    {
-        const QString path = folder + QStringLiteral("/code.") + QLatin1String(suffix);
-        QImage image = QImage::fromData(QByteArray::fromBase64(base64));
-        if (image.isNull() || !image.save(path))
-            return QStringLiteral("<not an image>");
-        QProcess zbar;
-        zbar.start(QStringLiteral(ZBARIMG_PATH), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
-        zbar.waitForFinished();
-        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
-    }
-
-    QTemporaryDir data_;
-    harness::SandboxProcess sandbox_;
-};
+using namespace vpt::e2e;
 
 TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
 {
@@ -220,14 +50,9 @@ TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
     EXPECT_EQ(unpaid[0].kkse, QStringLiteral("15000.00"));
     EXPECT_EQ(unpaid[0].nsrsbh, kPerson);
     EXPECT_EQ(QueryCertificate(vin).paid, false);
-    PaymentRequest payment;
-    ASSERT_TRUE(Call(QStringLiteral("CG31"), BuildCg31Request(unpaid[0], QStringLiteral("01"), QStringLiteral("02")),
-                     [&](const QString &file) {
-                         payment = ReadPaymentRequest(file);
-                         return payment.ok;
-                     }))
-        << DialogTrace(*dialogs_).toStdString();
-    const QString payUrl = Decode(payment.qrcodeinfo.toLatin1(), "jpg", dir_.path());
+    const PaymentRequest payment = RequestPayment(unpaid[0]);
+    ASSERT_TRUE(payment.ok);
+    const QString payUrl = Decode(payment.qrcodeinfo.toLatin1());
     EXPECT_EQ(payUrl, sandbox_.url() + QStringLiteral("/simulate/pay/") + payment.dzsphm);
     EXPECT_EQ(TaxRecords(TaxState::Unpaid, vin).value(0).sphm, payment.dzsphm);
     EXPECT_TRUE(TaxRecords(TaxState::Paid, vin).isEmpty());
@@ -262,7 +87,7 @@ TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
         saved = ReadCertificateSave(file);
         return saved.ok;
     }));
-    EXPECT_TRUE(Decode(saved.ewtmc.toLatin1(), "png", dir_.path()).endsWith(QStringLiteral("WSZMHM:") + number));
+    EXPECT_TRUE(Decode(saved.ewtmc.toLatin1()).endsWith(QStringLiteral("WSZMHM:") + number));
     certificate = QueryCertificate(vin);
     EXPECT_FALSE(certificate.printMode);
     EXPECT_EQ(certificate.shownNumber, number);
@@ -302,11 +127,8 @@ TEST_F(SandboxFlow, DeductionVoidedTicketAndVoidedFiling)
     const QString fuel = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K31'");
     FileNewCar(fuel, QStringLiteral("100000.00"));
     TWjsxx due = TaxRecords(TaxState::Unpaid, fuel).value(0);
-    PaymentRequest payment;
-    ASSERT_TRUE(Call(QStringLiteral("CG31"), BuildCg31Request(due, QStringLiteral("01"), QStringLiteral("02")), [&](const QString &file) {
-        payment = ReadPaymentRequest(file);
-        return payment.ok;
-    }));
+    const PaymentRequest payment = RequestPayment(due);
+    ASSERT_TRUE(payment.ok);
     EXPECT_TRUE(Call(QStringLiteral("CG02"), BuildCg02Request(due.djxh, payment.dzsphm), [&](const QString &file) {
         return ReadTicketVoid(file).ok;
     }));

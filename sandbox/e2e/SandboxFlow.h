@@ -1,0 +1,58 @@
+#pragma once
+// The sandbox started on a free port and driven as the dealer's windows
+// drive it: the request builders and response readers, the exchange, the
+// Doderi component and HTTP.
+#include "declare/messages/DeclarationMessages.h"
+#include "exchange/tests/ExchangeFixture.h"
+#include "query/messages/CertificateMessages.h"
+#include "query/messages/PaymentMessages.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <utility>
+
+namespace vpt::e2e {
+
+inline const QString kDealer = QStringLiteral("911101057000000011");   // full-process dealer in Beijing
+inline const QString kDealerDjxh = QStringLiteral("10111010500000001");
+inline const QString kPerson = QStringLiteral("110105198001010016");   // 张伟, registered
+inline const HallCodes kHall{QStringLiteral("11101050001"), QStringLiteral("11101050000")};
+
+} // namespace vpt::e2e
+
+class SandboxFlow : public ExchangeFixture {
+protected:
+    void SetUp() override;
+    // Options the sandbox starts with besides its address and data folder.
+    virtual QStringList sandboxOptions() const { return {}; }
+
+    // One server step of the dealer's windows: steps S1 to S6 with `reader`.
+    bool Call(const QString &code, const QString &request, const vpt::ResponseReader &reader,
+              vpt::CallKind kind = vpt::CallKind::HallBound);
+
+    // The first value `sql` reads from the running server's database (it
+    // keeps it in WAL mode, so a reader beside it is safe).
+    QString Query(const QString &sql);
+    // A vehicle of the seed matching `where` that nobody declared yet.
+    QString SeedVehicle(const char *where);
+
+    vpt::TVerifiedBuyer Verify(const QString &id, const QString &name);
+    // The new-car window's fields after verification and lookup.
+    static vpt::DeclarationForm Form(const vpt::TVerifiedBuyer &b, const vpt::TFetchedVehicle &v, const QString &price);
+    std::optional<vpt::CalculationResult> Calculate(const vpt::DeclarationForm &form);
+    vpt::FilingResult File(vpt::DeclarationForm form, const vpt::CalculationResult &sums);
+    QList<TWjsxx> TaxRecords(vpt::TaxState state, const QString &vin);
+    vpt::CertificateAnswer QueryCertificate(const QString &vin);
+    // Verified buyer, fetched vehicle, calculated and filed for `price`.
+    std::pair<vpt::DeclarationForm, vpt::CalculationResult> FileNewCar(const QString &vin, const QString &price);
+    // The payment request (CG31) of `due`, as the payment window sends it.
+    vpt::PaymentRequest RequestPayment(const TWjsxx &due);
+
+    // The text of the QR code in a Base64 picture, as a phone's reader finds it.
+    static QString Decode(const QByteArray &base64);
+
+    QTemporaryDir data_;
+    vpt::harness::SandboxProcess sandbox_;
+};
