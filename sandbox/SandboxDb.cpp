@@ -9,7 +9,9 @@
 namespace vpt::sandbox {
 namespace {
 
-constexpr char kSchemaVersion[] = "1";
+// Raised whenever a table changes: a data folder of another version is not
+// taken, rather than misread.
+constexpr char kSchemaVersion[] = "2";
 
 } // namespace
 
@@ -34,9 +36,14 @@ SandboxDb::SandboxDb(const std::string &dataFolder)
     script("BEGIN IMMEDIATE;");
     try {
         script(SchemaSql());
-        if (query("SELECT value FROM meta WHERE key = 'schema_version'").empty()) {
+        const auto version = query("SELECT value FROM meta WHERE key = 'schema_version'");
+        if (version.empty()) {
             script(SeedSql());
             exec("INSERT INTO meta(key, value) VALUES ('schema_version', ?1)", {kSchemaVersion});
+        } else if (version.front().at("value") != kSchemaVersion) {
+            throw DbError(path_ + " was written by another version of the sandbox (data version "
+                          + version.front().at("value") + ", this one reads " + kSchemaVersion
+                          + "); move the data folder away to start from the seed");
         }
         exec("DELETE FROM sessions");
         script("COMMIT;");

@@ -133,8 +133,11 @@ CREATE TABLE IF NOT EXISTS declarations (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS one_filed_declaration
   ON declarations(clsbdm, kind) WHERE status = 'filed';
--- Tax due from a filed declaration. sphm: the ticket of a pending payment;
--- status unpaid, paid or voided (the declaration was voided).
+-- Tax due from a filed declaration. ybtse: the tax; the late fee on it runs
+-- from the deadline until the day it is paid. kkse: what the payment took
+-- (tax and late fee znj), until then the amount of the filing day. sphm: the
+-- ticket of a pending payment; status unpaid, paid or voided (the
+-- declaration was voided).
 CREATE TABLE IF NOT EXISTS tax_due (
   id             INTEGER PRIMARY KEY AUTOINCREMENT,
   declaration_id INTEGER NOT NULL UNIQUE REFERENCES declarations(id),
@@ -143,7 +146,9 @@ CREATE TABLE IF NOT EXISTS tax_due (
   nsrmc          TEXT NOT NULL,
   clsbdm         TEXT NOT NULL,
   filer          TEXT NOT NULL,
+  ybtse          TEXT NOT NULL,
   kkse           TEXT NOT NULL,
+  znj            TEXT NOT NULL DEFAULT '0.00',
   deadline       TEXT NOT NULL,
   sssq           TEXT NOT NULL,
   zsjgdm         TEXT NOT NULL,
@@ -153,14 +158,16 @@ CREATE TABLE IF NOT EXISTS tax_due (
   paid_on        TEXT NOT NULL DEFAULT '',
   dzsphm         TEXT NOT NULL DEFAULT ''
 );
--- Payment tickets: a QR payment waits (pending) until the scan pays it.
+-- Payment tickets: a QR payment waits (pending) until the scan pays it, on
+-- the day it was issued. amount: tax and late fee of that day.
 CREATE TABLE IF NOT EXISTS payments (
   dzsphm     TEXT PRIMARY KEY,
   tax_due_id INTEGER NOT NULL REFERENCES tax_due(id),
   way        TEXT NOT NULL CHECK (way IN ('qr', 'deduction')),
   status     TEXT NOT NULL CHECK (status IN ('pending', 'paid', 'voided')),
   created_on TEXT NOT NULL,
-  paid_on    TEXT NOT NULL DEFAULT ''
+  paid_on    TEXT NOT NULL DEFAULT '',
+  amount     TEXT NOT NULL
 );
 -- Tax-payment certificates by number.
 CREATE TABLE IF NOT EXISTS certificates (

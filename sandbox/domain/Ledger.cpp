@@ -78,7 +78,7 @@ std::string Text(const xml::Node *node, std::string_view path)
 
 } // namespace
 
-DeclarationInput ReadDeclarationInput(const xml::Node &group, const std::string &jsrq)
+DeclarationInput ReadDeclarationInput(const xml::Node &group)
 {
     DeclarationInput in;
     in.buyer = Text(&group, "nsrxxForm/nsrsbh");
@@ -98,7 +98,6 @@ DeclarationInput ReadDeclarationInput(const xml::Node &group, const std::string 
     in.invoicePrice = Text(&group, "fpcjGrid/fpcjGridlb/jdcxstyfpjg");
     if (in.invoicePrice.empty())
         in.invoicePrice = Text(&group, "clgzssbxxForm/jdcxstyfpjg");
-    in.jsrq = jsrq;
     return in;
 }
 
@@ -115,9 +114,7 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
         calc.error = "购车人纳税人识别号不能为空。";
         return calc;
     }
-    // The acceptance date is the client's calculation date when it sends a
-    // valid one (so a classroom can replay a given day), else today.
-    const CivilDate filingDate = CivilDate::Parse(in.jsrq).value_or(Today(context));
+    const CivilDate filingDate = Today(context);
 
     calc.refund = in.sblx == "2";
     if (calc.refund) {
@@ -145,14 +142,15 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
 
     TaxInput tax;
     tax.imported = in.gzdsx == "2";
-    const std::string &obligation = tax.imported && in.invoiceDate.empty() ? in.purchaseDate : in.invoiceDate;
-    auto invoiceDate = CivilDate::Parse(obligation);
+    // An import's obligation arises on the date of the customs document,
+    // which the client sends as the purchase date.
+    auto invoiceDate = CivilDate::Parse(tax.imported ? in.purchaseDate : in.invoiceDate);
     if (!invoiceDate) {
         calc.error = tax.imported ? "购置日期无效。" : "发票开具日期无效。";
         return calc;
     }
     if (*invoiceDate > filingDate) {
-        calc.error = "发票开具日期不能晚于计税日期。";
+        calc.error = std::string(tax.imported ? "购置日期" : "发票开具日期") + "不能晚于计税日期（" + filingDate.text() + "）。";
         return calc;
     }
     if (tax.imported) {
@@ -211,10 +209,13 @@ void WriteTaxRecord(TaxMlWriter &out, Row &t, bool paid, const CivilDate &today)
 {
     // Payment term: "1" within the deadline, "2" overdue.
     const std::string jkqx = t["deadline"] < today.text() && !paid ? "2" : "1";
+    // Unpaid: the tax with the late fee accrued to the day of the query;
+    // paid: what the payment took.
+    const std::string kkse = paid ? t["kkse"] : FormatFen(AmountDue(t, today));
     const std::string yzpzxh = "10" + std::string(16 - std::min<size_t>(16, t["declaration"].size()), '0') + t["declaration"];
     out.open(paid ? "YJSXX" : "WJSXX")
         .leaves({{"NSRSBH", t["nsrsbh"]}, {"GCRDJXH", t["djxh"]}, {"CLSBDH", t["clsbdm"]}, {"NSRMC", t["nsrmc"]},
-                 {"ZSXMMC", kLevyItemName}, {"ZSXMDM", kLevyItemCode}, {"KKSE", t["kkse"]}, {"JKQX", jkqx},
+                 {"ZSXMMC", kLevyItemName}, {"ZSXMDM", kLevyItemCode}, {"KKSE", kkse}, {"JKQX", jkqx},
                  {"PZZLDM", "000001001"}, {"SSSQQ", t["sssq"]}, {"SSSQZ", t["sssq"]}, {"ZSJGDM", t["zsjgdm"]},
                  {"SWJGDM", t["zsjgdm"]}, {"RKRQ", paid ? t["paid_on"] : ""}, {"DJZCLXDM", "900"},
                  {"SKGKDM", "0" + t["zsjgdm"].substr(0, std::min<size_t>(5, t["zsjgdm"].size())) + "0000"},
@@ -250,32 +251,60 @@ std::optional<Row> FindOwnTaxDue(ServiceContext &context, const ServiceRequest &
     return rows.front();
 }
 
+Fen AmountDue(Row &taxDue, const CivilDate &day)
+{
+    const Fen tax = ParseFenOrZero(taxDue["ybtse"]).value_or(0);
+    const auto deadline = CivilDate::Parse(taxDue["deadline"]);
+    return tax + (deadline ? LateFeeUntil(tax, *deadline, day) : 0);
+}
+
+namespace {
+
+// The tax due settled by ticket `dzsphm` for `amount`: the late fee paid is
+// what the amount holds beyond the tax.
+void MarkPaid(SandboxDb &db, Row &taxDue, const std::string &dzsphm, const CivilDate &today, Fen amount)
+{
+    const Fen fee = amount - ParseFenOrZero(taxDue["ybtse"]).value_or(0);
+    db.exec("UPDATE tax_due SET status = 'paid', paid_on = ?2, dzsphm = ?3, kkse = ?4, znj = ?5 WHERE id = ?1",
+            {taxDue["id"], today.text(), dzsphm, FormatFen(amount), FormatFen(fee)});
+}
+
+} // namespace
+
 bool SettlePayment(SandboxDb &db, const std::string &dzsphm, const CivilDate &today, std::string &message)
 {
-    auto rows = db.query("SELECT tax_due_id, status FROM payments WHERE dzsphm = ?1", {dzsphm});
+    auto rows = db.query("SELECT p.status, p.created_on, p.amount, t.id, t.ybtse FROM payments p "
+                         "JOIN tax_due t ON t.id = p.tax_due_id WHERE p.dzsphm = ?1",
+                         {dzsphm});
     if (rows.empty() || rows.front()["status"] == "voided") {
         message = rows.empty() ? "未找到该税票。" : "该税票已作废，请重新发起缴款。";
         return false;
     }
-    if (rows.front()["status"] == "paid") {
+    Row &ticket = rows.front();
+    if (ticket["status"] == "paid") {
         message = "该税票已缴款。";
         return true;
     }
+    // The amount of a ticket holds the late fee of its day only.
+    if (ticket["created_on"] != today.text()) {
+        message = "该税票已过期（仅限开具当日缴款），请重新发起缴款。";
+        return false;
+    }
     db.exec("UPDATE payments SET status = 'paid', paid_on = ?2 WHERE dzsphm = ?1", {dzsphm, today.text()});
-    db.exec("UPDATE tax_due SET status = 'paid', paid_on = ?2, dzsphm = ?3 WHERE id = ?1",
-            {rows.front()["tax_due_id"], today.text(), dzsphm});
+    MarkPaid(db, ticket, dzsphm, today, ParseFenOrZero(ticket["amount"]).value_or(0));
     message = "缴款成功。";
     return true;
 }
 
-std::string PayNow(SandboxDb &db, const std::string &taxDueId, const std::string &way, const CivilDate &today)
+std::string PayNow(SandboxDb &db, Row &taxDue, const std::string &way, const CivilDate &today, Fen amount)
 {
     const std::string dzsphm = NextNumber(db, "ticket", "3" + today.compact(), 9);
-    db.exec("UPDATE payments SET status = 'voided' WHERE tax_due_id = ?1 AND status = 'pending'", {taxDueId});
-    db.exec("INSERT INTO payments(dzsphm, tax_due_id, way, status, created_on, paid_on) VALUES (?1, ?2, ?3, 'paid', ?4, ?4)",
-            {dzsphm, taxDueId, way, today.text()});
-    db.exec("UPDATE tax_due SET status = 'paid', paid_on = ?2, dzsphm = ?3, sphm = ?3, sqjkrq = ?2 WHERE id = ?1",
-            {taxDueId, today.text(), dzsphm});
+    db.exec("UPDATE payments SET status = 'voided' WHERE tax_due_id = ?1 AND status = 'pending'", {taxDue["id"]});
+    db.exec("INSERT INTO payments(dzsphm, tax_due_id, way, status, created_on, paid_on, amount) "
+            "VALUES (?1, ?2, ?3, 'paid', ?4, ?4, ?5)",
+            {dzsphm, taxDue["id"], way, today.text(), FormatFen(amount)});
+    db.exec("UPDATE tax_due SET sphm = ?2, sqjkrq = ?3 WHERE id = ?1", {taxDue["id"], dzsphm, today.text()});
+    MarkPaid(db, taxDue, dzsphm, today, amount);
     return dzsphm;
 }
 

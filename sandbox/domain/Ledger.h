@@ -38,12 +38,12 @@ struct DeclarationInput {
     std::string clsbdh, gzdsx, mjstj, sblx;
     std::string invoiceDate, invoicePrice, purchaseDate;
     std::string dutiableValue, customsDuty, consumptionTax;
-    std::string jsrq;
 };
-DeclarationInput ReadDeclarationInput(const xml::Node &group, const std::string &jsrq);
+DeclarationInput ReadDeclarationInput(const xml::Node &group);
 
-// The server's own calculation of a declaration; a message for the user
-// instead when the request cannot be calculated.
+// The server's own calculation of a declaration on the sandbox's day (never
+// a day the request names: a client cannot date its way out of a late fee);
+// a message for the user instead when the request cannot be calculated.
 struct Calculation {
     std::string error;
     bool refund = false;
@@ -74,10 +74,16 @@ Answer TaxRecordsAnswer(ServiceContext &context, const ServiceRequest &request, 
 std::optional<Row> FindOwnTaxDue(ServiceContext &context, const ServiceRequest &request, const std::string &id,
                                  const std::string &nsrsbh, const std::string &djxh);
 
-// Marks a pending QR payment paid (the simulated scan). False with a
-// message when the ticket is unknown or was voided.
+// What a tax due row (`ybtse`, `deadline`) comes to on `day`: the tax and
+// the late fee accrued until then.
+Fen AmountDue(Row &taxDue, const CivilDate &day);
+
+// Marks a pending QR payment paid (the simulated scan) with the amount of
+// its ticket. False with a message when the ticket is unknown, was voided
+// or is from an earlier day (a ticket is valid on the day it is issued).
 bool SettlePayment(SandboxDb &db, const std::string &dzsphm, const CivilDate &today, std::string &message);
-// Pays a tax due at once under a new ticket; returns the ticket.
-std::string PayNow(SandboxDb &db, const std::string &taxDueId, const std::string &way, const CivilDate &today);
+// Pays `amount` (tax and late fee) of a tax due at once under a new ticket;
+// returns the ticket.
+std::string PayNow(SandboxDb &db, Row &taxDue, const std::string &way, const CivilDate &today, Fen amount);
 
 } // namespace vpt::sandbox

@@ -18,6 +18,9 @@ namespace vpt::e2e {
 inline const QString kDealer = QStringLiteral("911101057000000011");   // full-process dealer in Beijing
 inline const QString kDealerDjxh = QStringLiteral("10111010500000001");
 inline const QString kPerson = QStringLiteral("110105198001010016");   // 张伟, registered
+// The sandbox's day: the filings of the flows are made in March 2025, inside
+// their deadline, whatever the real date.
+inline const QString kToday = QStringLiteral("2025-03-15");
 inline const HallCodes kHall{QStringLiteral("11101050001"), QStringLiteral("11101050000")};
 
 } // namespace vpt::e2e
@@ -26,7 +29,7 @@ class SandboxFlow : public ExchangeFixture {
 protected:
     void SetUp() override;
     // Options the sandbox starts with besides its address and data folder.
-    virtual QStringList sandboxOptions() const { return {}; }
+    virtual QStringList sandboxOptions() const { return {QStringLiteral("--today"), vpt::e2e::kToday}; }
 
     // One server step of the dealer's windows: steps S1 to S6 with `reader`.
     bool Call(const QString &code, const QString &request, const vpt::ResponseReader &reader,

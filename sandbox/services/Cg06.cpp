@@ -22,7 +22,7 @@ Answer HandleCg06(const ServiceRequest &request, ServiceContext &context)
     group = group && group->child("body") ? group->child("body")->child("clgzssb") : nullptr;
     if (!group)
         return Answer::Refuse("BADREQUEST", "申报报文缺少申报表（clgzssb）。");
-    const DeclarationInput input = ReadDeclarationInput(*group, {});
+    const DeclarationInput input = ReadDeclarationInput(*group);
     const std::string filer = SessionTaxpayer(context, request);
     const std::string subject = input.buyer.empty() ? input.clsbdh : input.buyer;
 
@@ -30,9 +30,9 @@ Answer HandleCg06(const ServiceRequest &request, ServiceContext &context)
     if (calculations.empty())
         return Feedback(subject, "1", "该车尚未计税，请先【计税】。");
     Row &calc = calculations.front();
-    DeclarationInput recomputed = input;
-    recomputed.jsrq = calc["jsrq"];
-    const Calculation now = Calculate(context, recomputed);
+    // Calculated again today: a calculation of an earlier day carries that
+    // day's late fee and no longer matches.
+    const Calculation now = Calculate(context, input);
     if (!now.error.empty())
         return Feedback(subject, "1", now.error);
     const xml::Node *sums = group->child("clgzssbhzxxForm");
@@ -67,10 +67,11 @@ Answer HandleCg06(const ServiceRequest &request, ServiceContext &context)
         // Nothing due (an exempt vehicle) counts as settled on filing.
         const bool settled = now.total <= 0;
         context.db.exec(
-            "INSERT INTO tax_due(declaration_id, nsrsbh, djxh, nsrmc, clsbdm, filer, kkse, deadline, sssq, zsjgdm, status, "
-            "paid_on) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-            {id, input.buyer, input.buyerDjxh, input.buyerName, input.clsbdh, filer, FormatFen(now.total),
-             r.deadline.text(), today.text(), hall, settled ? "paid" : "unpaid", settled ? today.text() : ""});
+            "INSERT INTO tax_due(declaration_id, nsrsbh, djxh, nsrmc, clsbdm, filer, ybtse, kkse, znj, deadline, sssq, "
+            "zsjgdm, status, paid_on) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+            {id, input.buyer, input.buyerDjxh, input.buyerName, input.clsbdh, filer, FormatFen(now.balance),
+             FormatFen(now.total), settled ? FormatFen(r.lateFee) : "0.00", r.deadline.text(), today.text(), hall,
+             settled ? "paid" : "unpaid", settled ? today.text() : ""});
     }
     context.db.exec("DELETE FROM calculations WHERE clsbdm = ?1 AND filer = ?2", {input.clsbdh, filer});
     return Feedback(subject, "0", "申报成功。", id);

@@ -13,7 +13,7 @@ Answer HandleCg19(const ServiceRequest &request, ServiceContext &context)
     const std::string dzsphm = request.documentText("DZSPHM");
     const std::string user = SessionTaxpayer(context, request);
     auto rows = context.db.query(
-        "SELECT t.*, p.paid_on AS ticket_paid, h.swjgmc FROM payments p JOIN tax_due t ON t.id = p.tax_due_id "
+        "SELECT t.*, p.paid_on AS ticket_paid, p.amount, h.swjgmc FROM payments p JOIN tax_due t ON t.id = p.tax_due_id "
         "LEFT JOIN halls h ON h.swjgdm = t.zsjgdm "
         "WHERE p.dzsphm = ?1 AND p.status = 'paid' AND t.djxh = ?2 AND t.nsrsbh = ?3 AND (t.filer = ?4 OR t.nsrsbh = ?4)",
         {dzsphm, djxh, nsrsbh, user});
@@ -27,7 +27,7 @@ Answer HandleCg19(const ServiceRequest &request, ServiceContext &context)
     for (Row &t : rows) {
         out.open("SPXX")
             .leaves({{"SPHM", dzsphm}, {"NSRSBH", t["nsrsbh"]}, {"SL", "10%"}, {"JKSJ", t["ticket_paid"]},
-                     {"SJJE", t["kkse"]}, {"ZSXMDM", kLevyItemCode}, {"ZSXMMC", kLevyItemName}, {"ZSPMDM", "101180100"},
+                     {"SJJE", t["amount"]}, {"ZSXMDM", kLevyItemCode}, {"ZSXMMC", kLevyItemName}, {"ZSPMDM", "101180100"},
                      {"ZSPMMC", kLevyItemName}, {"PZZLDM", "000001001"}, {"PZZLMC", "电子缴款凭证"},
                      {"YHZH", ""}, {"BZ", "车辆识别代码：" + t["clsbdm"]}, {"WSPZH", "5" + dzsphm.substr(1)},
                      {"ZSSWJGDM", t["zsjgdm"]}, {"ZSSWJGMC", t["swjgmc"]}, {"WSZKJSJ", t["ticket_paid"]}})

@@ -10,7 +10,9 @@ Answer HandleCg30(const ServiceRequest &request, ServiceContext &context)
 {
     if (!request.document)
         return Answer::Refuse("BADREQUEST", "请求缺少计税报文。");
-    const DeclarationInput input = ReadDeclarationInput(*request.document, request.documentText("jsrq"));
+    // The request's hidden acceptance date (jsrq) is not read: the late fee
+    // runs to the sandbox's day, whatever day a client claims.
+    const DeclarationInput input = ReadDeclarationInput(*request.document);
     const Calculation calc = Calculate(context, input);
     if (!calc.error.empty())
         return Answer::Refuse("CALC", calc.error);
@@ -20,7 +22,7 @@ Answer HandleCg30(const ServiceRequest &request, ServiceContext &context)
         "INSERT OR REPLACE INTO calculations(clsbdm, filer, buyer, jsjg, ynse, msjse, ybtse, znj, yjjhj, deadline, jsrq) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
         {input.clsbdh, filer, input.buyer, FormatFen(r.taxablePrice), FormatFen(r.tax), FormatFen(r.relief),
-         FormatFen(calc.balance), FormatFen(r.lateFee), FormatFen(calc.total), r.deadline.text(), input.jsrq});
+         FormatFen(calc.balance), FormatFen(r.lateFee), FormatFen(calc.total), r.deadline.text(), Today(context).text()});
 
     const std::string fields[][2] = {
         {"sbjsjg", FormatFen(r.taxablePrice)}, {"jsjg", FormatFen(r.taxablePrice)}, {"ynse", FormatFen(r.tax)},

@@ -1,6 +1,7 @@
-// "CG31": a payment request. Issues (or repeats) a pending ticket for the
-// tax due and answers a QR code whose content is the sandbox's payment
-// page; opening it (or POST /simulate/pay/<ticket>) pays the ticket.
+// "CG31": a payment request. Issues (or repeats, the same day) a pending
+// ticket for the tax due with the late fee accrued to today, and answers a
+// QR code whose content is the sandbox's payment page; opening it (or POST
+// /simulate/pay/<ticket>) the same day pays the ticket.
 #include "sandbox/Service.h"
 #include "sandbox/domain/Ledger.h"
 #include "sandbox/domain/QrImage.h"
@@ -29,16 +30,21 @@ Answer HandleCg31(const ServiceRequest &request, ServiceContext &context)
     Row &t = *due;
     if (t["status"] != "unpaid")
         return Refusal(nsrsbh, t["status"] == "paid" ? "该笔税款已缴纳，无需重复缴款。" : "该笔税款的申报已作废。");
-    if (ParseFen(je) != ParseFen(t["kkse"]))
-        return Refusal(nsrsbh, "缴款金额" + je + "与应缴税额" + t["kkse"] + "不一致。");
-
     const CivilDate today = Today(context);
+    const std::string amount = FormatFen(AmountDue(t, today));
+    if (ParseFen(je) != ParseFen(amount))
+        return Refusal(nsrsbh, "缴款金额" + je + "与应缴税额（含滞纳金）" + amount + "不一致。");
+
     std::string dzsphm = t["sphm"];
-    auto pending = context.db.query("SELECT 1 FROM payments WHERE dzsphm = ?1 AND status = 'pending'", {dzsphm});
+    auto pending = context.db.query("SELECT 1 FROM payments WHERE dzsphm = ?1 AND status = 'pending' AND created_on = ?2",
+                                    {dzsphm, today.text()});
     if (dzsphm.empty() || pending.empty()) {
+        // A ticket of an earlier day holds that day's late fee: replaced.
+        context.db.exec("UPDATE payments SET status = 'voided' WHERE tax_due_id = ?1 AND status = 'pending'", {t["id"]});
         dzsphm = NextNumber(context.db, "ticket", "3" + today.compact(), 9);
-        context.db.exec("INSERT INTO payments(dzsphm, tax_due_id, way, status, created_on) VALUES (?1, ?2, 'qr', 'pending', ?3)",
-                        {dzsphm, t["id"], today.text()});
+        context.db.exec("INSERT INTO payments(dzsphm, tax_due_id, way, status, created_on, amount) "
+                        "VALUES (?1, ?2, 'qr', 'pending', ?3, ?4)",
+                        {dzsphm, t["id"], today.text(), amount});
         context.db.exec("UPDATE tax_due SET sphm = ?2, sqjkrq = ?3 WHERE id = ?1", {t["id"], dzsphm, today.text()});
     }
     const std::string url = context.baseUrl + "/simulate/pay/" + dzsphm;
@@ -50,8 +56,8 @@ Answer HandleCg31(const ServiceRequest &request, ServiceContext &context)
         .leaves({{"sfcg", "Y"}, {"fkxx", "缴款请求成功。"}, {"kksj", today.text()}})
         .open("kkxx")
         .leaves({{"qrcodeinfo", picture},
-                 {"tsxx", "请使用手机银行扫描二维码缴纳税款" + t["kkse"] + "元，当日有效。"},
-                 {"dzsphm", dzsphm}, {"je", t["kkse"]}, {"url", url}})
+                 {"tsxx", "请使用手机银行扫描二维码缴纳税款" + amount + "元，当日有效。"},
+                 {"dzsphm", dzsphm}, {"je", amount}, {"url", url}})
         .close("kkxx")
         .close("taxML");
     return OneFileAnswer("CG31", nsrsbh, out.text(), "缴款请求成功。");

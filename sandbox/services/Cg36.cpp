@@ -1,5 +1,5 @@
-// "CG36": a deduction request: the tax due is taken from the taxpayer's
-// bank account at once.
+// "CG36": a deduction request: the tax due and the late fee accrued to
+// today are taken from the taxpayer's bank account at once.
 #include "sandbox/Service.h"
 #include "sandbox/domain/Ledger.h"
 
@@ -29,10 +29,12 @@ Answer HandleCg36(const ServiceRequest &request, ServiceContext &context)
     Row &t = *due;
     if (t["status"] != "unpaid")
         return Result(nsrsbh, "1", "", t["status"] == "paid" ? "该笔税款已缴纳，无需重复扣款。" : "该笔税款的申报已作废。");
-    if (ParseFen(je) != ParseFen(t["kkse"]))
-        return Result(nsrsbh, "0", "1", "扣款失败：扣款金额" + je + "与应缴税额" + t["kkse"] + "不一致。");
-    const std::string ticket = PayNow(context.db, t["id"], "deduction", Today(context));
-    return Result(nsrsbh, "0", "0", "扣款成功，已扣缴税款" + t["kkse"] + "元。", ticket);
+    const CivilDate today = Today(context);
+    const Fen amount = AmountDue(t, today);
+    if (ParseFen(je) != amount)
+        return Result(nsrsbh, "0", "1", "扣款失败：扣款金额" + je + "与应缴税额（含滞纳金）" + FormatFen(amount) + "不一致。");
+    const std::string ticket = PayNow(context.db, t, "deduction", today, amount);
+    return Result(nsrsbh, "0", "0", "扣款成功，已扣缴税款" + FormatFen(amount) + "元。", ticket);
 }
 
 } // namespace vpt::sandbox

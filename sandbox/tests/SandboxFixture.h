@@ -1,6 +1,6 @@
 #pragma once
 // A sandbox database in a fresh folder and calls straight into the service
-// table, with a fixed clock and random seed.
+// table, with a fixed clock, a fixed sandbox day and a fixed random seed.
 #include "sandbox/SandboxDb.h"
 #include "sandbox/Service.h"
 
@@ -42,9 +42,11 @@ protected:
         ServiceRequest request;
         std::string message;
         EXPECT_TRUE(ReadServiceRequest(raw, request, message)) << message;
-        ServiceContext context{*db_, now_, 3600, random_};
+        ServiceContext context = Context();
         return Dispatch(request, context);
     }
+
+    ServiceContext Context() { return ServiceContext{*db_, now_, 3600, random_, "http://127.0.0.1", today_}; }
 
     std::string Login(const std::string &nsrsbh)
     {
@@ -59,6 +61,7 @@ protected:
     fs::path folder_;
     std::unique_ptr<SandboxDb> db_;
     int64_t now_ = 1'700'000'000;
+    std::optional<CivilDate> today_ = CivilDate::FromYmd(2026, 1, 20);   // the trainer's day
     std::mt19937_64 random_{42};
 };
 

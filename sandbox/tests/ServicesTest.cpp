@@ -114,7 +114,7 @@ TEST_F(ServicesTest, QrPaymentMakesTheTaxPaidAndTheVehicleCertifiable)
     EXPECT_TRUE(Paid().children.empty());
 
     std::string message;
-    ServiceContext context{*db_, now_, 3600, random_};
+    ServiceContext context = Context();
     ASSERT_TRUE(SimulatePayment(context, ticket, message)) << message;
     EXPECT_TRUE(Unpaid().children.empty());
     const auto paid = Paid();
@@ -168,7 +168,7 @@ TEST_F(ServicesTest, VoidedTicketLeavesTheTaxDueWithoutTicketAndPaidTicketsStay)
     EXPECT_EQ(Doc(Call("CG02", params_, voidBody)).childText("sfcg"), "Y");
     EXPECT_EQ(Unpaid().children.front().childText("SPHM"), "");
     std::string message;
-    ServiceContext context{*db_, now_, 3600, random_};
+    ServiceContext context = Context();
     EXPECT_FALSE(SimulatePayment(context, ticket, message));
 
     const std::string second = Text(Doc(Call("CG31", params_, body)), {"kkxx", "dzsphm"});
@@ -209,10 +209,8 @@ TEST_F(ServicesTest, DeductionPaysAtOnce)
 // gives back the tax only.
 TEST_F(ServicesTest, RefundReturnsTheTaxButNotTheLateFee)
 {
-    now_ = 1'774'400'000;   // 2026-03-25 in Beijing; the session of SetUp has expired by then
-    params_ = "sessionId=" + Login(kDealer);
-    const std::string late = "<taxML>" + Group(vin_, "100000.00", "") + "<jsrq>2026-03-20</jsrq></taxML>";
-    ASSERT_EQ(Text(Doc(Call("CG30", params_, late)), {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "70.00");
+    today_ = CivilDate::FromYmd(2026, 3, 20);   // 14 days after the deadline of 03-06
+    ASSERT_EQ(Text(Doc(Calculate(vin_, "100000.00")), {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "70.00");
     ASSERT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10070.00")), {"SBFK", "FKDM"}), "0");
     const auto record = Unpaid().children.front();
     ASSERT_EQ(record.childText("KKSE"), "10070.00");
@@ -222,14 +220,127 @@ TEST_F(ServicesTest, RefundReturnsTheTaxButNotTheLateFee)
                                    + "</ZSXH></KK></KKS></KKXX>"));
     ASSERT_EQ(Text(paid, {"KKFK", "KKQK", "ZT"}), "0");
 
-    std::string refund = late;
+    today_ = CivilDate::FromYmd(2026, 3, 26);
+    std::string refund = "<taxML>" + Group(vin_, "100000.00", "") + "</taxML>";
     refund.replace(refund.find("<clgzssblxDm>1<"), 15, "<clgzssblxDm>2<");
-    refund.replace(refund.find("2026-03-20"), 10, "2026-03-26");
     const auto sums = Doc(Call("CG30", params_, refund));
     EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "sqtsje"}),
               "10000.00");
     EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "ybtse"}),
               "-10000.00");
+}
+
+// Filed in time with 20,000.00 of tax (deadline 2026-03-06), paid 135 days
+// after the deadline: the late fee of 1,350.00 is charged at payment, and
+// the paid record and voucher show what was paid.
+class LateFeeUntilPayment : public ServicesTest, public testing::WithParamInterface<const char *> {
+protected:
+    // Pays the one unpaid record with `je` on today_; the ticket, or empty
+    // when the payment was refused.
+    std::string Pay(const std::string &je)
+    {
+        const auto record = Unpaid().children.at(0);
+        if (std::string(GetParam()) == "deduction") {
+            const auto result = Doc(Call("CG36", params_,
+                                         "<KKXX><DJXH>" + record.childText("GCRDJXH") + "</DJXH><NSRSBH>" + kBuyer
+                                             + "</NSRSBH><KKS><KK><JE>" + je + "</JE><ZSXH>" + record.childText("ZSXH")
+                                             + "</ZSXH></KK></KKS></KKXX>"));
+            return Text(result, {"KKFK", "KKQK", "ZT"}) == "0" ? Text(result, {"KKFK", "KKQK", "DZSPHM"}) : std::string();
+        }
+        const auto request = Doc(Call("CG31", params_,
+                                      "<CG31Request><djxh>" + record.childText("GCRDJXH") + "</djxh><nsrsbh>" + kBuyer
+                                          + "</nsrsbh><je>" + je + "</je><zsxh>" + record.childText("ZSXH") + "</zsxh></CG31Request>"));
+        if (request.childText("sfcg") != "Y")
+            return {};
+        EXPECT_EQ(Text(request, {"kkxx", "je"}), je);
+        std::string message;
+        ServiceContext context = Context();
+        const std::string ticket = Text(request, {"kkxx", "dzsphm"});
+        return SimulatePayment(context, ticket, message) ? ticket : std::string();
+    }
+};
+
+TEST_P(LateFeeUntilPayment, IsChargedToTheDayOfPayment)
+{
+    ASSERT_EQ(Text(Doc(Calculate(vin_, "200000.00")), {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "0.00");
+    ASSERT_EQ(Text(Doc(File(vin_, "200000.00", "20000.00", "20000.00")), {"SBFK", "FKDM"}), "0");
+    EXPECT_EQ(Unpaid().children.at(0).childText("KKSE"), "20000.00");
+    EXPECT_EQ(Unpaid().children.at(0).childText("JKQX"), "1");
+
+    today_ = CivilDate::FromYmd(2026, 7, 19);
+    const auto unpaid = Unpaid().children.at(0);
+    EXPECT_EQ(unpaid.childText("KKSE"), "21350.00");
+    EXPECT_EQ(unpaid.childText("JKQX"), "2");
+    EXPECT_EQ(Pay("20000.00"), "");   // the tax without the fee is not accepted
+    const std::string ticket = Pay("21350.00");
+    ASSERT_FALSE(ticket.empty());
+
+    const auto paid = Paid().children.at(0);
+    EXPECT_EQ(paid.childText("KKSE"), "21350.00");
+    EXPECT_EQ(paid.childText("DZSPHM"), ticket);
+    const auto voucher = Doc(Call("CG19", params_, "<CG19REQUEST><DJXH>" + paid.childText("GCRDJXH") + "</DJXH><NSRSBH>" + kBuyer
+                                                       + "</NSRSBH><DZSPHM>" + ticket + "</DZSPHM></CG19REQUEST>"));
+    EXPECT_EQ(voucher.child("SPXXS")->children.at(0).childText("SJJE"), "21350.00");
+    EXPECT_EQ(db_->query("SELECT znj FROM tax_due").at(0)["znj"], "1350.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, LateFeeUntilPayment, testing::Values("qr", "deduction"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// A QR ticket holds the late fee of the day it was issued: the next day it
+// is not paid, and a new request replaces it with the new amount.
+TEST_F(ServicesTest, QrTicketOfAnEarlierDayIsNotPaid)
+{
+    today_ = CivilDate::FromYmd(2026, 3, 16);   // ten days late: 50.00 on 10,000.00
+    ASSERT_EQ(Text(Doc(Calculate(vin_, "100000.00")), {"SBClgzsJsResVO", "SBCgsJsResVO", "yjjhj"}), "10050.00");
+    ASSERT_EQ(Text(Doc(File(vin_, "100000.00", "10000.00", "10050.00")), {"SBFK", "FKDM"}), "0");
+    const auto record = Unpaid().children.front();
+    auto request = [&](const char *je) {
+        return Doc(Call("CG31", params_, "<CG31Request><djxh>" + record.childText("GCRDJXH") + "</djxh><nsrsbh>" + kBuyer
+                                             + "</nsrsbh><je>" + je + "</je><zsxh>" + record.childText("ZSXH")
+                                             + "</zsxh></CG31Request>"));
+    };
+    const std::string first = Text(request("10050.00"), {"kkxx", "dzsphm"});
+    today_ = CivilDate::FromYmd(2026, 3, 17);
+    std::string message;
+    ServiceContext context = Context();
+    EXPECT_FALSE(SimulatePayment(context, first, message));
+    EXPECT_EQ(message, "该税票已过期（仅限开具当日缴款），请重新发起缴款。");
+    const auto again = request("10055.00");
+    ASSERT_EQ(again.childText("sfcg"), "Y");
+    const std::string second = Text(again, {"kkxx", "dzsphm"});
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(SimulatePayment(context, second, message)) << message;
+    EXPECT_EQ(Paid().children.at(0).childText("KKSE"), "10055.00");
+}
+
+// The hidden acceptance date a client sends is not believed: the late fee
+// runs to the sandbox's own day.
+TEST_F(ServicesTest, CalculationCountsTheLateFeeToTheSandboxDayNotTheRequestDate)
+{
+    today_ = CivilDate::FromYmd(2026, 7, 19);
+    const auto sums = Doc(Call("CG30", params_, "<taxML>" + Group(vin_, "200000.00", "") + "<jsrq>2026-03-01</jsrq></taxML>"));
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "1350.00");
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "yjjhj"}), "21350.00");
+    // A calculation of an earlier day no longer matches the filing.
+    today_ = CivilDate::FromYmd(2026, 7, 20);
+    EXPECT_EQ(Text(Doc(File(vin_, "200000.00", "20000.00", "21350.00")), {"SBFK", "FKDM"}), "1");
+}
+
+// An import's obligation arises on the customs document's date (gzrq), not
+// on the invoice date the client fills with the day of entry.
+TEST_F(ServicesTest, ImportTakesItsObligationDateFromThePurchaseDate)
+{
+    today_ = CivilDate::FromYmd(2026, 3, 20);
+    const std::string vin = db_->query("SELECT clsbdm FROM vehicles WHERE cdsx = '2' AND xnyqclx = '' AND mszg = '' LIMIT 1").at(0)["clsbdm"];
+    const std::string request = std::string("<taxML><nsrxxForm><nsrsbh>") + kBuyer + "</nsrsbh></nsrxxForm><clgzssbxxForm><clsbdh>" + vin
+        + "</clsbdh><clgzdsxDm>2</clgzdsxDm><clgzssblxDm>1</clgzssblxDm><gzrq>2026-01-05</gzrq><gswsjg>300000.00</gswsjg>"
+          "<gsje>45000.00</gsje><xfsse>38333.33</xfsse></clgzssbxxForm><fpcjGrid><fpcjGridlb><fpkjrq>2026-03-20</fpkjrq>"
+          "</fpcjGridlb></fpcjGrid></taxML>";
+    const auto sums = Doc(Call("CG30", params_, request));
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "xjqxrq"}), "2026-03-06");
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "ynse"}), "38333.33");
+    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "268.33");   // 14 days late
 }
 
 struct BuyerCase {
