@@ -1,6 +1,7 @@
 #include "exchange/ServiceCall.h"
 
 #include "exchange/Gbk.h"
+#include "exchange/OffUiThread.h"
 #include "exchange/ParamString.h"
 #include "exchange/TaskPackage.h"
 #include "exchange/VO3Dezo.h"
@@ -159,8 +160,11 @@ bool RunServiceStep(const ServiceStep &step, const ResponseReader &reader)
     const ServiceCallArgs args{step.nsrsbh, step.djxh, file, step.serviceCode, step.ewmFlag,
                                step.qlcFlag, step.handlerName, step.hall};
     QString errorText, response;
-    const bool ok = step.kind == CallKind::HallBound ? CallServiceHallBound(args, errorText, response)
-                                                     : CallService(args, errorText, response);
+    bool ok = false;
+    RunOffUiThread([&] {
+        ok = step.kind == CallKind::HallBound ? CallServiceHallBound(args, errorText, response)
+                                              : CallService(args, errorText, response);
+    });
     if (wait)
         HideWait();
     if (!ok) {
