@@ -11,7 +11,7 @@ namespace {
 
 // Raised whenever a table changes: a data folder of another version is not
 // taken, rather than misread.
-constexpr char kSchemaVersion[] = "2";
+constexpr char kSchemaVersion[] = "3";
 
 } // namespace
 

@@ -108,7 +108,8 @@ CREATE TABLE IF NOT EXISTS calculations (
   jsrq     TEXT NOT NULL,
   PRIMARY KEY (clsbdm, filer)
 );
--- Declarations. kind: 0100 new car, 0202 exempt, 0203 refund. document: the
+-- Declarations. kind: 0100 new car, 0202 exempt, 0203 refund. fpdm, fphm:
+-- the invoice (one vehicle per invoice; empty for imports). document: the
 -- filed clgzssb group as the server keeps it (sent back by CG05).
 CREATE TABLE IF NOT EXISTS declarations (
   id        INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -129,15 +130,19 @@ CREATE TABLE IF NOT EXISTS declarations (
   yjjhj     TEXT NOT NULL,
   deadline  TEXT NOT NULL,
   zsjgdm    TEXT NOT NULL,
+  fpdm      TEXT NOT NULL DEFAULT '',
+  fphm      TEXT NOT NULL DEFAULT '',
   document  TEXT NOT NULL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS one_filed_declaration
   ON declarations(clsbdm, kind) WHERE status = 'filed';
+CREATE INDEX IF NOT EXISTS declaration_invoice ON declarations(fphm, fpdm);
 -- Tax due from a filed declaration. ybtse: the tax; the late fee on it runs
 -- from the deadline until the day it is paid. kkse: what the payment took
 -- (tax and late fee znj), until then the amount of the filing day. sphm: the
 -- ticket of a pending payment; status unpaid, paid or voided (the
--- declaration was voided).
+-- declaration was voided). refunded_on: the day a refund of the paid tax
+-- was filed; the payment is refunded once.
 CREATE TABLE IF NOT EXISTS tax_due (
   id             INTEGER PRIMARY KEY AUTOINCREMENT,
   declaration_id INTEGER NOT NULL UNIQUE REFERENCES declarations(id),
@@ -156,7 +161,8 @@ CREATE TABLE IF NOT EXISTS tax_due (
   sqjkrq         TEXT NOT NULL DEFAULT '',
   status         TEXT NOT NULL CHECK (status IN ('unpaid', 'paid', 'voided')),
   paid_on        TEXT NOT NULL DEFAULT '',
-  dzsphm         TEXT NOT NULL DEFAULT ''
+  dzsphm         TEXT NOT NULL DEFAULT '',
+  refunded_on    TEXT NOT NULL DEFAULT ''
 );
 -- Payment tickets: a QR payment waits (pending) until the scan pays it, on
 -- the day it was issued. amount: tax and late fee of that day.

@@ -93,14 +93,15 @@ public:
         params_ = "sessionId=" + login->childText("sessionId") + ";nsrsbh=" + dealer_;
         while (Clock::now() < until) {
             const int pick = int(random_() % 10);
-            const std::string &vin = seed_.vehicles[random_() % seed_.vehicles.size()];
+            const size_t vehicle = random_() % seed_.vehicles.size();
+            const std::string &vin = seed_.vehicles[vehicle];
             if (pick < 4) {
                 call("CG14", params_, "<taxML><request><clsbh>" + vin + "</clsbh><jslx>01</jslx></request></taxML>", stats);
             } else {
                 // A calculation, and every other time the filing that repeats it.
                 const std::string buyer = seed_.buyers[random_() % seed_.buyers.size()];
                 const std::string price = std::to_string(80000 + random_() % 300000) + ".00";
-                auto calc = call("CG30", params_, "<taxML>" + Group(vin, buyer, price, "") + "<jsrq>2026-03-01</jsrq></taxML>", stats);
+                auto calc = call("CG30", params_, "<taxML>" + Group(vehicle, buyer, price, "") + "</taxML>", stats);
                 if (!calc || pick < 7)
                     continue;
                 const vpt::xml::Node *sums = calc->child("SBClgzsJsResVO");
@@ -109,7 +110,7 @@ public:
                     continue;
                 auto filed = call("CG06", params_,
                                   "<taxML><clgzssbywbw><body><clgzssb>"
-                                      + Group(vin, buyer, price,
+                                      + Group(vehicle, buyer, price,
                                               "<clgzssbhzxxForm><ynse>" + sums->childText("ynse") + "</ynse><yjjhj>"
                                                   + sums->childText("yjjhj") + "</yjjhj></clgzssbhzxxForm>")
                                       + "</clgzssb></body></clgzssbywbw><SBCgsSaveAffixVO><zsjgDm>11101050000</zsjgDm>"
@@ -122,11 +123,15 @@ public:
     }
 
 private:
-    static std::string Group(const std::string &vin, const std::string &buyer, const std::string &price, const std::string &sums)
+    // The vehicle's group with its own fully digital invoice (one per vehicle).
+    std::string Group(size_t vehicle, const std::string &buyer, const std::string &price, const std::string &sums) const
     {
-        return "<nsrxxForm><djxh></djxh><nsrsbh>" + buyer + "</nsrsbh><nsrmc></nsrmc></nsrxxForm><clgzssbxxForm><clsbdh>" + vin
-            + "</clsbdh><clgzdsxDm>1</clgzdsxDm><clgzssblxDm>1</clgzssblxDm></clgzssbxxForm>" + sums
-            + "<fpcjGrid><fpcjGridlb><fpkjrq>2026-02-01</fpkjrq><jdcxstyfpjg>" + price + "</jdcxstyfpjg></fpcjGridlb></fpcjGrid>";
+        char invoice[24];
+        std::snprintf(invoice, sizeof invoice, "2611%016zu", vehicle + 1);
+        return "<nsrxxForm><djxh></djxh><nsrsbh>" + buyer + "</nsrsbh><nsrmc></nsrmc></nsrxxForm><clgzssbxxForm><clsbdh>"
+            + seed_.vehicles[vehicle] + "</clsbdh><clgzdsxDm>1</clgzdsxDm><clgzssblxDm>1</clgzssblxDm></clgzssbxxForm>" + sums
+            + "<fpcjGrid><fpcjGridlb><fpDm></fpDm><jdcxstyfphm>" + invoice + "</jdcxstyfphm><fpkjrq>2026-02-01</fpkjrq>"
+              "<jdcxstyfpjg>" + price + "</jdcxstyfpjg></fpcjGridlb></fpcjGrid>";
     }
 
     // One request; the answer's first file as XML, or nothing (counted failed).

@@ -58,6 +58,29 @@ std::string NextNumber(SandboxDb &db, const std::string &counter, const std::str
 
 namespace {
 
+bool Digits(const std::string &text, size_t count)
+{
+    return text.size() == count && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A motor-vehicle sales invoice is either a tax-control paper invoice (a
+// 12-digit code and an 8-digit number) or a fully digital one (no code, a
+// 20-digit number), and serves one vehicle. Empty when `in` passes.
+std::string InvoiceFault(SandboxDb &db, const DeclarationInput &in)
+{
+    const bool paper = Digits(in.invoiceCode, 12) && Digits(in.invoiceNumber, 8);
+    const bool digital = in.invoiceCode.empty() && Digits(in.invoiceNumber, 20);
+    if (!paper && !digital)
+        return "发票代码“" + in.invoiceCode + "”、发票号码“" + in.invoiceNumber
+            + "”不符合规定：机动车销售统一发票的发票代码为12位数字、发票号码为8位数字；"
+              "机动车销售电子统一发票不填发票代码，发票号码为20位数字。";
+    if (!db.query("SELECT 1 FROM declarations WHERE fpdm = ?1 AND fphm = ?2 AND status = 'filed' AND clsbdm <> ?3 LIMIT 1",
+                  {in.invoiceCode, in.invoiceNumber, in.clsbdh})
+             .empty())
+        return "发票号码" + in.invoiceNumber + "已用于其他车辆的申报：一张机动车销售统一发票只能申报一辆车。";
+    return {};
+}
+
 std::string Text(const xml::Node *node, std::string_view path)
 {
     size_t begin = 0;
@@ -96,6 +119,8 @@ DeclarationInput ReadDeclarationInput(const xml::Node &group)
     in.consumptionTax = Text(&group, "clgzssbxxForm/xfsse");
     in.invoiceDate = Text(&group, "fpcjGrid/fpcjGridlb/fpkjrq");
     in.invoicePrice = Text(&group, "fpcjGrid/fpcjGridlb/jdcxstyfpjg");
+    in.invoiceCode = Text(&group, "fpcjGrid/fpcjGridlb/fpDm");
+    in.invoiceNumber = Text(&group, "fpcjGrid/fpcjGridlb/jdcxstyfphm");
     if (in.invoicePrice.empty())
         in.invoicePrice = Text(&group, "clgzssbxxForm/jdcxstyfpjg");
     return in;
@@ -119,7 +144,8 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
     calc.refund = in.sblx == "2";
     if (calc.refund) {
         auto paid = context.db.query(
-            "SELECT d.jsjg, d.ynse, d.msjse, d.ybtse, t.paid_on FROM declarations d JOIN tax_due t ON t.declaration_id = d.id "
+            "SELECT d.jsjg, d.ynse, d.msjse, d.ybtse, t.paid_on, t.refunded_on FROM declarations d "
+            "JOIN tax_due t ON t.declaration_id = d.id "
             "WHERE d.clsbdm = ?1 AND d.status = 'filed' AND t.status = 'paid' AND d.kind <> ?2",
             {in.clsbdh, kKindRefund});
         if (paid.empty()) {
@@ -127,6 +153,10 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
             return calc;
         }
         Row &p = paid.front();
+        if (!p["refunded_on"].empty()) {
+            calc.error = "该车已缴纳的车辆购置税已于" + p["refunded_on"] + "申报退税，不能重复退税。";
+            return calc;
+        }
         calc.result.taxablePrice = ParseFenOrZero(p["jsjg"]).value_or(0);
         calc.result.tax = ParseFenOrZero(p["ynse"]).value_or(0);
         calc.result.relief = ParseFenOrZero(p["msjse"]).value_or(0);
@@ -171,6 +201,9 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
             return calc;
         }
         tax.invoicePrice = *price;
+        calc.error = InvoiceFault(context.db, in);
+        if (!calc.error.empty())
+            return calc;
     }
     tax.newEnergy = !vehicle["xnyqclx"].empty();
     tax.passengerCar = vehicle["passenger"] == "Y";

@@ -37,6 +37,7 @@ struct DeclarationInput {
     std::string buyer, buyerDjxh, buyerName;
     std::string clsbdh, gzdsx, mjstj, sblx;
     std::string invoiceDate, invoicePrice, purchaseDate;
+    std::string invoiceCode, invoiceNumber;   // fpDm, jdcxstyfphm
     std::string dutiableValue, customsDuty, consumptionTax;
 };
 DeclarationInput ReadDeclarationInput(const xml::Node &group);

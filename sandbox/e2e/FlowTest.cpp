@@ -109,7 +109,7 @@ TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
     EXPECT_EQ(declared->at(0).record.SBZL, QStringLiteral("1"));
     EXPECT_EQ(declared->at(0).record.FSZL_CLSBDM, vin);
     EXPECT_EQ(declared->at(0).record.SKJSXX_YJJHJ, QStringLiteral("15000.00"));
-    EXPECT_EQ(declared->at(0).record.FPXX_FPHM, QStringLiteral("00012345"));
+    EXPECT_EQ(declared->at(0).record.FPXX_FPHM, QStringLiteral("00") + vin.right(6));
 }
 
 TEST_F(SandboxFlow, DeductionVoidedTicketAndVoidedFiling)
@@ -202,9 +202,12 @@ TEST_F(SandboxFlow, RefundNeedsThePaidTaxAndIsFiledOnce)
         return result;
     };
     EXPECT_TRUE(fileRefund().accepted);
-    ASSERT_TRUE(Call(QStringLiteral("CG30"), BuildCg30Request(refund, DeclarationWindow::Refund),
-                     [&](const QString &file) { return ReadCalculation(file).has_value(); }));
-    EXPECT_EQ(fileRefund().message, QStringLiteral("该车已申报退税，不能重复申报。"));
+    // The refunded payment is not refunded again: the calculation refuses,
+    // so the filing has none to repeat.
+    EXPECT_FALSE(Call(QStringLiteral("CG30"), BuildCg30Request(refund, DeclarationWindow::Refund),
+                      [&](const QString &file) { return ReadCalculation(file).has_value(); }));
+    EXPECT_EQ(dialogs_->lastMessage(), QStringLiteral("该车已缴纳的车辆购置税已于%1申报退税，不能重复退税。").arg(kToday));
+    EXPECT_FALSE(fileRefund().accepted);
 }
 
 TEST_F(SandboxFlow, ExemptVehicleNeedsItsRecordAndOwesNothing)
@@ -357,7 +360,8 @@ TEST_F(SandboxFlow, ConcurrentFilingsOfOneVehicleAreAcceptedOnce)
             const std::string params = "sessionId=" + login->childText("sessionId");
             const std::string group = "<nsrxxForm><nsrsbh>" + kPerson.toStdString() + "</nsrsbh></nsrxxForm><clgzssbxxForm><clsbdh>"
                 + vin.toStdString() + "</clsbdh><clgzdsxDm>1</clgzdsxDm></clgzssbxxForm>";
-            const std::string invoice = "<fpcjGrid><fpcjGridlb><fpkjrq>2025-03-01</fpkjrq><jdcxstyfpjg>100000.00</jdcxstyfpjg>"
+            const std::string invoice = "<fpcjGrid><fpcjGridlb><fpDm>011002500111</fpDm><jdcxstyfphm>00000001</jdcxstyfphm>"
+                                        "<fpkjrq>2025-03-01</fpkjrq><jdcxstyfpjg>100000.00</jdcxstyfpjg>"
                                         "</fpcjGridlb></fpcjGrid>";
             for (int round = 0; round < 5; ++round) {
                 if (!post(http, "CG30", params, "<taxML>" + group + invoice + "<jsrq>2025-03-15</jsrq></taxML>"))

@@ -80,7 +80,8 @@ DeclarationForm SandboxFlow::Form(const TVerifiedBuyer &b, const TFetchedVehicle
     f.cllbDm1 = v.cllbDm1, f.cllxDm = v.cllxDm, f.clcp = v.clcp, f.clxh = v.clxh, f.cldw = v.cldw, f.zws = v.zws;
     f.pql = v.pql, f.clgzsrlnyzlDm = v.clgzsrlnyzlDm, f.zypz = v.zypz, f.zdjsjg = v.zdjsjg, f.cdsx = v.cdsx;
     f.clgzdsxDm = QStringLiteral("1"), f.clgzsjsfsDm = QStringLiteral("1"), f.clgzssblxDm = QStringLiteral("1");
-    f.gzrq = QStringLiteral("2025-03-01"), f.fpDm = QStringLiteral("011002500111"), f.jdcxstyfphm = QStringLiteral("00012345");
+    // One invoice per vehicle: the number from the serial at the end of the VIN.
+    f.gzrq = QStringLiteral("2025-03-01"), f.fpDm = QStringLiteral("011002500111"), f.jdcxstyfphm = QStringLiteral("00") + v.clsbdh.right(6);
     f.fpkjrq = QStringLiteral("2025-03-01"), f.jdcxstyfpjg = price, f.invoiceTotal = price;
     f.sl1 = QStringLiteral("10%"), f.jsrq = QStringLiteral("2025-03-15"), f.cdsxmc = QStringLiteral("国产");
     return f;

@@ -57,12 +57,19 @@ Answer HandleCg06(const ServiceRequest &request, ServiceContext &context)
     const TaxResult &r = now.result;
     context.db.exec(
         "INSERT INTO declarations(clsbdm, kind, status, filer, buyer, buyer_djxh, buyer_nsrmc, gzdsx, sbrq, jsjg, ynse, "
-        "msjse, ybtse, znj, yjjhj, deadline, zsjgdm, document) "
-        "VALUES (?1, ?2, 'filed', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
+        "msjse, ybtse, znj, yjjhj, deadline, zsjgdm, fpdm, fphm, document) "
+        "VALUES (?1, ?2, 'filed', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)",
         {input.clsbdh, kind, filer, input.buyer, input.buyerDjxh, input.buyerName, input.gzdsx.empty() ? "1" : input.gzdsx,
          today.text(), FormatFen(r.taxablePrice), FormatFen(r.tax), FormatFen(r.relief), FormatFen(now.balance),
-         FormatFen(r.lateFee), FormatFen(now.total), r.deadline.text(), hall, Serialize(*group)});
+         FormatFen(r.lateFee), FormatFen(now.total), r.deadline.text(), hall,
+         input.gzdsx == "2" ? "" : input.invoiceCode, input.gzdsx == "2" ? "" : input.invoiceNumber, Serialize(*group)});
     const std::string id = context.db.query("SELECT last_insert_rowid() AS id").front()["id"];
+    if (now.refund) {
+        // The paid tax is refunded once.
+        context.db.exec("UPDATE tax_due SET refunded_on = ?2 WHERE status = 'paid' AND declaration_id IN "
+                        "(SELECT id FROM declarations WHERE clsbdm = ?1 AND status = 'filed' AND kind <> ?3)",
+                        {input.clsbdh, today.text(), kKindRefund});
+    }
     if (!now.refund) {
         // Nothing due (an exempt vehicle) counts as settled on filing.
         const bool settled = now.total <= 0;

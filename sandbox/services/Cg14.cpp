@@ -1,6 +1,8 @@
 // "CG14": the vehicle by its identification code, with whether it was
 // declared already (reCode), whether it holds a confirmed exemption record
-// (jmzg) and, for a refund lookup (jslx "03"), whether its tax is paid.
+// (jmzg), for a refund lookup (jslx "03") whether its tax is paid, and the
+// deadline of its tax (xjrq) once the server knows it: from the filing, or
+// from the asker's calculation.
 #include "sandbox/Service.h"
 #include "sandbox/domain/Ledger.h"
 
@@ -35,9 +37,15 @@ Answer HandleCg14(const ServiceRequest &request, ServiceContext &context)
     Row &v = vehicles.front();
 
     auto filed = context.db.query(
-        "SELECT t.status AS due FROM declarations d LEFT JOIN tax_due t ON t.declaration_id = d.id "
+        "SELECT t.status AS due, d.deadline FROM declarations d LEFT JOIN tax_due t ON t.declaration_id = d.id "
         "WHERE d.clsbdm = ?1 AND d.status = 'filed' AND d.kind <> ?2",
         {clsbh, kKindRefund});
+    std::string xjrq = filed.empty() ? std::string() : filed.front()["deadline"];
+    if (xjrq.empty()) {
+        auto calculated = context.db.query("SELECT deadline FROM calculations WHERE clsbdm = ?1 AND filer = ?2",
+                                           {clsbh, SessionTaxpayer(context, request)});
+        xjrq = calculated.empty() ? std::string() : calculated.front()["deadline"];
+    }
     const bool paid = !filed.empty() && filed.front()["due"] == "paid";
     std::string reCode;
     if (jslx == "03")
@@ -60,7 +68,7 @@ Answer HandleCg14(const ServiceRequest &request, ServiceContext &context)
                  {"clscqymc", v["clzzqymc"]}, {"cllbDm1", v["cllb"]}, {"cllxDm", v["cllx"]}, {"clcp", v["clpp"]},
                  {"clxh", v["clxh"]}, {"cldw", v["cldw"]}, {"zws", v["zws"]}, {"pql", v["pl"]},
                  {"clgzsrlnyzlDm", v["rlzl"]}, {"clgzsrlnyzlMc", FuelName(v["rlzl"])}, {"zypz", v["zypz"]},
-                 {"zdjsjg", v["zdjsjg"]}, {"cdsx", v["cdsx"]}, {"xnyqclxdm", v["xnyqclx"]}, {"xjrq", ""}})
+                 {"zdjsjg", v["zdjsjg"]}, {"cdsx", v["cdsx"]}, {"xnyqclxdm", v["xnyqclx"]}, {"xjrq", xjrq}})
         .close("taxML");
     return OneFileAnswer("CG14", clsbh, out.text(), "车辆信息获取成功。");
 }

@@ -23,25 +23,29 @@ protected:
                    .at(0)["clsbdm"];
     }
 
-    static std::string Group(const std::string &vin, const std::string &price, const std::string &sums)
+    static std::string Group(const std::string &vin, const std::string &price, const std::string &sums,
+                             const std::string &fpDm = "011002600111", const std::string &fphm = "00000001")
     {
         return std::string("<nsrxxForm><djxh>20111010500000011</djxh><nsrsbh>") + kBuyer
             + "</nsrsbh><nsrmc>张伟</nsrmc></nsrxxForm><clgzssbxxForm><clsbdh>" + vin
             + "</clsbdh><clgzdsxDm>1</clgzdsxDm><clgzsmjstjDm></clgzsmjstjDm><clgzssblxDm>1</clgzssblxDm></clgzssbxxForm>"
-            + sums + "<fpcjGrid><fpcjGridlb><fpkjrq>2026-01-05</fpkjrq><jdcxstyfpjg>" + price
-            + "</jdcxstyfpjg></fpcjGridlb></fpcjGrid>";
+            + sums + "<fpcjGrid><fpcjGridlb><fpDm>" + fpDm + "</fpDm><jdcxstyfphm>" + fphm
+            + "</jdcxstyfphm><fpkjrq>2026-01-05</fpkjrq><jdcxstyfpjg>" + price + "</jdcxstyfpjg></fpcjGridlb></fpcjGrid>";
     }
 
-    Answer Calculate(const std::string &vin, const std::string &price)
+    Answer Calculate(const std::string &vin, const std::string &price, const std::string &fpDm = "011002600111",
+                     const std::string &fphm = "00000001")
     {
-        return Call("CG30", params_, "<taxML>" + Group(vin, price, "") + "<jsrq>2026-01-20</jsrq></taxML>");
+        return Call("CG30", params_, "<taxML>" + Group(vin, price, "", fpDm, fphm) + "<jsrq>2026-01-20</jsrq></taxML>");
     }
 
-    Answer File(const std::string &vin, const std::string &price, const std::string &ynse, const std::string &yjjhj)
+    Answer File(const std::string &vin, const std::string &price, const std::string &ynse, const std::string &yjjhj,
+                const std::string &fphm = "00000001")
     {
         return Call("CG06", params_,
                     "<taxML><clgzssbywbw><body><clgzssb>"
-                        + Group(vin, price, "<clgzssbhzxxForm><ynse>" + ynse + "</ynse><yjjhj>" + yjjhj + "</yjjhj></clgzssbhzxxForm>")
+                        + Group(vin, price, "<clgzssbhzxxForm><ynse>" + ynse + "</ynse><yjjhj>" + yjjhj + "</yjjhj></clgzssbhzxxForm>",
+                                "011002600111", fphm)
                         + "</clgzssb></body></clgzssbywbw><SBCgsSaveAffixVO><zsjgDm>11101050000</zsjgDm></SBCgsSaveAffixVO></taxML>");
     }
 
@@ -224,10 +228,24 @@ TEST_F(ServicesTest, RefundReturnsTheTaxButNotTheLateFee)
     std::string refund = "<taxML>" + Group(vin_, "100000.00", "") + "</taxML>";
     refund.replace(refund.find("<clgzssblxDm>1<"), 15, "<clgzssblxDm>2<");
     const auto sums = Doc(Call("CG30", params_, refund));
-    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "sqtsje"}),
-              "10000.00");
-    EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsClsbdhJkResVO", "clgzssbywbw", "body", "clgzssb", "clgzssbhzxxForm", "ybtse"}),
-              "-10000.00");
+    const auto *form = sums.child("SBClgzsJsResVO")->child("SBCgsClsbdhJkResVO")->child("clgzssbywbw")->child("body")
+                           ->child("clgzssb")->child("clgzssbhzxxForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->childText("sqtsje"), "10000.00");
+    EXPECT_EQ(form->childText("ybtse"), "-10000.00");
+
+    // Filed, the refund marks the paid record: the same payment is not
+    // refunded a second time.
+    std::string filing = "<taxML><clgzssbywbw><body><clgzssb>"
+        + Group(vin_, "100000.00", "<clgzssbhzxxForm><ynse>" + form->childText("ynse") + "</ynse><yjjhj>"
+                                       + form->childText("yjjhj") + "</yjjhj></clgzssbhzxxForm>")
+        + "</clgzssb></body></clgzssbywbw></taxML>";
+    filing.replace(filing.find("<clgzssblxDm>1<"), 15, "<clgzssblxDm>2<");
+    ASSERT_EQ(Text(Doc(Call("CG06", params_, filing)), {"SBFK", "FKDM"}), "0");
+    EXPECT_EQ(db_->query("SELECT refunded_on FROM tax_due").at(0)["refunded_on"], "2026-03-26");
+    const Answer second = Call("CG30", params_, refund);
+    EXPECT_EQ(second.code, "CALC");
+    EXPECT_EQ(second.message, "该车已缴纳的车辆购置税已于2026-03-26申报退税，不能重复退税。");
 }
 
 // Filed in time with 20,000.00 of tax (deadline 2026-03-06), paid 135 days
@@ -341,6 +359,75 @@ TEST_F(ServicesTest, ImportTakesItsObligationDateFromThePurchaseDate)
     EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "xjqxrq"}), "2026-03-06");
     EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "ynse"}), "38333.33");
     EXPECT_EQ(Text(sums, {"SBClgzsJsResVO", "SBCgsJsResVO", "znj"}), "268.33");   // 14 days late
+}
+
+struct InvoiceCase {
+    const char *label;
+    const char *fpDm;
+    const char *fphm;
+    bool accepted;
+};
+
+void PrintTo(const InvoiceCase &c, std::ostream *os) { *os << c.label; }
+
+class InvoiceShape : public ServicesTest, public testing::WithParamInterface<InvoiceCase> {};
+
+// A domestic purchase needs a paper invoice (12-digit code, 8-digit number)
+// or a fully digital one (no code, 20-digit number); anything else is
+// refused with the rule, at the calculation and again at the filing.
+TEST_P(InvoiceShape, IsCheckedBeforeTheTaxIsCalculated)
+{
+    const InvoiceCase &c = GetParam();
+    const Answer answer = Calculate(vin_, "100000.00", c.fpDm, c.fphm);
+    if (c.accepted) {
+        EXPECT_EQ(answer.code, "0") << answer.message;
+        return;
+    }
+    EXPECT_EQ(answer.code, "CALC");
+    EXPECT_NE(answer.message.find("发票代码为12位数字、发票号码为8位数字"), std::string::npos) << answer.message;
+    EXPECT_NE(answer.message.find("发票号码为20位数字"), std::string::npos) << answer.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, InvoiceShape, testing::Values(
+    InvoiceCase{"PaperInvoice", "011002600111", "00012345", true},
+    InvoiceCase{"FullyDigitalInvoice", "", "26112000000012345678", true},
+    InvoiceCase{"LettersAndShortNumbers", "ABC", "1", false},
+    InvoiceCase{"NoInvoiceAtAll", "", "", false},
+    InvoiceCase{"PaperCodeWithDigitalNumber", "011002600111", "26112000000012345678", false},
+    InvoiceCase{"NoCodeWithPaperNumber", "", "00012345", false},
+    InvoiceCase{"CodeOfElevenDigits", "01100260011", "00012345", false},
+    InvoiceCase{"NumberWithALetter", "011002600111", "0001234A", false}),
+    [](const testing::TestParamInfo<InvoiceCase> &info) { return std::string(info.param.label); });
+
+TEST_F(ServicesTest, AnInvoiceServesOneVehicle)
+{
+    FileTheCar();
+    const std::string other = db_->query("SELECT clsbdm FROM vehicles WHERE cdsx = '1' AND xnyqclx = '' AND mszg = '' "
+                                         "AND clsbdm <> ?1 LIMIT 1",
+                                         {vin_})
+                                  .at(0)["clsbdm"];
+    const Answer reused = Calculate(other, "100000.00");
+    EXPECT_EQ(reused.code, "CALC");
+    EXPECT_EQ(reused.message, "发票号码00000001已用于其他车辆的申报：一张机动车销售统一发票只能申报一辆车。");
+    // The same vehicle may be calculated again with its own invoice.
+    EXPECT_EQ(Calculate(vin_, "100000.00").code, "0");
+    // Voided, the filing frees its invoice.
+    EXPECT_EQ(Call("CG04", params_, std::string("<taxML><request><gcrsbh>") + kBuyer + "</gcrsbh><cjh>" + vin_ + "</cjh></request></taxML>").code,
+              "0");
+    EXPECT_EQ(Calculate(other, "100000.00").code, "0");
+}
+
+TEST_F(ServicesTest, VehicleLookupGivesTheDeadlineOnceKnown)
+{
+    auto xjrq = [&] {
+        return Doc(Call("CG14", params_, "<taxML><request><clsbh>" + vin_ + "</clsbh><jslx>01</jslx></request></taxML>"))
+            .childText("xjrq");
+    };
+    EXPECT_EQ(xjrq(), "");
+    Doc(Calculate(vin_, "100000.00"));
+    EXPECT_EQ(xjrq(), "2026-03-06");
+    FileTheCar();
+    EXPECT_EQ(xjrq(), "2026-03-06");
 }
 
 struct BuyerCase {
