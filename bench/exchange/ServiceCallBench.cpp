@@ -7,6 +7,7 @@
 #include "exchange/ServiceCall.h"
 #include "exchange/VO3Dezo.h"
 #include "exchange/testing/SandboxProcess.h"
+#include "exchange/testing/SeedIdentities.h"
 #include "store/AppDirectory.h"
 #include "store/util/TextFile.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString kDealer = QStringLiteral("911101057000000011");
+const QString kDealer = QString::fromUtf8(vpt::seed::kFullProcessDealer.nsrsbh);
 
 bool ReadHalls(const QString &file)
 {

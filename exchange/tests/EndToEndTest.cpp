@@ -5,6 +5,7 @@
 #include "exchange/ParamString.h"
 #include "exchange/ServiceCall.h"
 #include "exchange/testing/SandboxProcess.h"
+#include "exchange/testing/SeedIdentities.h"
 #include "store/util/TextFile.h"
 
 #include <QDomDocument>
@@ -24,7 +25,7 @@ using namespace vpt;
 
 namespace {
 
-const QString kDealer = QStringLiteral("911101057000000011");   // seeded, three halls in its province
+const QString kDealer = QString::fromUtf8(seed::kFullProcessDealer.nsrsbh);   // three halls in its province
 
 // A listening socket that never accepts: connections complete in the
 // backlog and then hear nothing.
@@ -142,7 +143,7 @@ protected:
     ServiceStep HallDownload() const
     {
         ServiceStep step = HallDownloadStep(kDealer);
-        step.djxh = QStringLiteral("10111010500000001");
+        step.djxh = QString::fromUtf8(seed::kFullProcessDealer.djxh);
         return step;
     }
 

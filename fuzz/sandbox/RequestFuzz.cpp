@@ -4,6 +4,7 @@
 // a sessionId gets the one of a login made at the start, so that arbitrary
 // documents reach the service handlers and not only the session check.
 #include "exchange/core/ParamString.h"
+#include "exchange/testing/SeedIdentities.h"
 #include "sandbox/SandboxDb.h"
 #include "sandbox/Service.h"
 
@@ -53,7 +54,7 @@ const std::string &Session()
     static const std::string session = [] {
         vpt::sandbox::ServiceRequest login;
         login.service = "login";
-        login.document = vpt::xml::Parse("<taxML><nsrsbh>911101057000000011</nsrsbh></taxML>");
+        login.document = vpt::xml::Parse(std::string("<taxML><nsrsbh>") + vpt::seed::kFullProcessDealer.nsrsbh + "</nsrsbh></taxML>");
         vpt::sandbox::ServiceContext context = Context();
         const vpt::sandbox::Answer answer = vpt::sandbox::Dispatch(login, context);
         std::optional<vpt::xml::Node> file;

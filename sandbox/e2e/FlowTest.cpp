@@ -269,7 +269,7 @@ TEST_F(SandboxFlow, RegistrationAndReferenceDownloads)
 {
     // Identity: an unregistered person is offered the registration, which
     // then makes the person known.
-    const QString newcomer = QStringLiteral("11010519491231002X");
+    const QString newcomer = QString::fromUtf8(seed::kUnregisteredPerson.sfzjhm);
     IdentityResult identity;
     EXPECT_FALSE(Call(QStringLiteral("CG28"), BuildCg28Request(newcomer, QStringLiteral("王五"), QStringLiteral("201"), newcomer),
                       [&](const QString &file) {
@@ -286,7 +286,7 @@ TEST_F(SandboxFlow, RegistrationAndReferenceDownloads)
                          return registered.has_value();
                      }));
     EXPECT_EQ(registered->nsrsbh, newcomer);
-    EXPECT_EQ(registered->djxh.size(), 17);
+    EXPECT_EQ(registered->djxh.size(), 20);
     EXPECT_EQ(Verify(newcomer, QStringLiteral("王五")).djxh, registered->djxh);
     // An invalid ID number is refused by the server with a message.
     EXPECT_FALSE(Call(QStringLiteral("CG29"),
@@ -333,8 +333,7 @@ TEST_F(SandboxFlow, RegistrationAndReferenceDownloads)
 TEST_F(SandboxFlow, ConcurrentFilingsOfOneVehicleAreAcceptedOnce)
 {
     const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = ''");
-    const std::vector<std::string> dealers = {"911101057000000011", "913101157000000022", "914403047000000033",
-                                              "915101077000000044"};
+    const std::vector<std::string> dealers(std::begin(seed::kGuideDealers), std::end(seed::kGuideDealers));
     const QUrl url(sandbox_.url());
     std::atomic<int> accepted{0}, refused{0}, failed{0};
     auto post = [&](httplib::Client &http, const std::string &service, const std::string &params, const std::string &file) {

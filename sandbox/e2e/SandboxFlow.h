@@ -3,6 +3,7 @@
 // drive it: the request builders and response readers, the exchange, the
 // Doderi component and HTTP.
 #include "declare/messages/DeclarationMessages.h"
+#include "exchange/testing/SeedIdentities.h"
 #include "exchange/tests/ExchangeFixture.h"
 #include "query/messages/CertificateMessages.h"
 #include "query/messages/PaymentMessages.h"
@@ -15,9 +16,9 @@
 
 namespace vpt::e2e {
 
-inline const QString kDealer = QStringLiteral("911101057000000011");   // full-process dealer in Beijing
-inline const QString kDealerDjxh = QStringLiteral("10111010500000001");
-inline const QString kPerson = QStringLiteral("110105198001010016");   // 张伟, registered
+inline const QString kDealer = QString::fromUtf8(seed::kFullProcessDealer.nsrsbh);   // in Beijing
+inline const QString kDealerDjxh = QString::fromUtf8(seed::kFullProcessDealer.djxh);
+inline const QString kPerson = QString::fromUtf8(seed::kRegisteredPerson.sfzjhm);   // 张伟
 // The sandbox's day: the filings of the flows are made in March 2025, inside
 // their deadline, whatever the real date.
 inline const QString kToday = QStringLiteral("2025-03-15");

@@ -41,11 +41,13 @@ Answer HandleCg29(const ServiceRequest &request, ServiceContext &context)
         return Answer::Refuse("INVALID", "出生日期与居民身份证号码不符。");
 
     auto existing = context.db.query("SELECT djxh FROM persons WHERE sfzjhm = ?1", {sfzjhm});
-    const std::string djxh = existing.empty() ? NextNumber(context.db, "person", "20199", 12) : existing.front()["djxh"];
+    // 20 digits: 2 for a person, the registering tax office, a serial.
+    const std::string hall = request.packageParam("swjgdm");
+    const std::string office = hall.size() == 11 && hall.find_first_not_of("0123456789") == std::string::npos ? hall : "19900000000";
+    const std::string djxh = existing.empty() ? NextNumber(context.db, "person", "2" + office, 8) : existing.front()["djxh"];
     context.db.exec("INSERT INTO persons(sfzjhm, sfzjlx, xm, djxh, gj_dm, csrq, xb) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
                     "ON CONFLICT(sfzjhm) DO UPDATE SET sfzjlx = ?2, xm = ?3, gj_dm = ?5, csrq = ?6, xb = ?7",
                     {sfzjhm, sfzjlx, xm, djxh, gj.empty() ? "156" : gj, csrq, xb});
-    const std::string hall = request.packageParam("swjgdm");
 
     TaxMlWriter out;
     out.open("taxML")

@@ -1,6 +1,7 @@
 #pragma once
 // A sandbox database in a fresh folder and calls straight into the service
 // table, with a fixed clock, a fixed sandbox day and a fixed random seed.
+#include "exchange/testing/SeedIdentities.h"
 #include "sandbox/SandboxDb.h"
 #include "sandbox/Service.h"
 
@@ -14,7 +15,7 @@
 namespace fs = std::filesystem;
 using namespace vpt::sandbox;
 
-constexpr char kDealer[] = "911101057000000011";   // seeded, province 11
+constexpr const char *kDealer = vpt::seed::kFullProcessDealer.nsrsbh;   // province 11
 
 class SandboxTest : public testing::Test {
 protected:

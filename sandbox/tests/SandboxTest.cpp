@@ -38,6 +38,116 @@ bool ValidVin(const std::string &vin)
     return vin[8] == (check == 10 ? 'X' : char('0' + check));
 }
 
+// GB 11714: eight digits or capitals (A = 10 ... Z = 35), then 11 - the
+// weighted sum mod 11 (10 written X, 11 written 0).
+bool ValidOrganisationCode(const std::string &code)
+{
+    static const int weights[] = {3, 7, 9, 10, 5, 8, 4, 2};
+    if (code.size() != 9)
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const char c = code[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
+            return false;
+        sum += (c <= '9' ? c - '0' : c - 'A' + 10) * weights[i];
+    }
+    const int check = 11 - sum % 11;
+    return code[8] == (check == 10 ? 'X' : check == 11 ? '0' : char('0' + check));
+}
+
+// GB 32100: 18 characters of its alphabet, the last (31 - sum mod 31) mod 31.
+bool ValidCreditCode(const std::string &code)
+{
+    static const std::string alphabet = "0123456789ABCDEFGHJKLMNPQRTUWXY";
+    static const int weights[] = {1, 3, 9, 27, 19, 26, 16, 17, 20, 29, 25, 13, 8, 24, 10, 30, 28};
+    if (code.size() != 18)
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 17; ++i) {
+        const size_t value = alphabet.find(code[i]);
+        if (value == std::string::npos)
+            return false;
+        sum += int(value) * weights[i];
+    }
+    return code[17] == alphabet[size_t((31 - sum % 31) % 31)];
+}
+
+// GB 11643: 17 digits, the check character by ISO 7064 MOD 11-2.
+bool ValidResidentId(const std::string &id)
+{
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    if (id.size() != 18)
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 17; ++i) {
+        if (id[i] < '0' || id[i] > '9')
+            return false;
+        sum += (id[i] - '0') * weights[i];
+    }
+    return id[17] == "10X98765432"[sum % 11];
+}
+
+bool TwentyDigits(const std::string &djxh)
+{
+    return djxh.size() == 20 && djxh.find_first_not_of("0123456789") == std::string::npos;
+}
+
+TEST(CheckCharacters, PublishedExamples)
+{
+    EXPECT_TRUE(ValidCreditCode("91350100M000100Y43"));
+    EXPECT_TRUE(ValidOrganisationCode("M000100Y4"));
+    EXPECT_FALSE(ValidCreditCode("91350100M000100Y44"));
+    EXPECT_FALSE(ValidOrganisationCode("700000002"));   // inside an earlier seed's 913101157000000022
+    EXPECT_TRUE(ValidResidentId("11010519491231002X"));
+    EXPECT_TRUE(ValidVin("1M8GDM9AXKP042788"));
+}
+
+// Every identity of the generated seed carries valid check characters, and
+// so do those the tests share.
+TEST_F(SandboxTest, SeedIdentitiesAreValid)
+{
+    std::set<std::string> djxhs;
+    for (const char *table : {"dealers", "enterprises"}) {
+        for (Row &unit : db_->query(std::string("SELECT nsrsbh, djxh FROM ") + table)) {
+            EXPECT_TRUE(ValidCreditCode(unit["nsrsbh"])) << table << " " << unit["nsrsbh"];
+            EXPECT_TRUE(ValidOrganisationCode(unit["nsrsbh"].substr(8, 9))) << table << " " << unit["nsrsbh"];
+            EXPECT_TRUE(TwentyDigits(unit["djxh"])) << unit["djxh"];
+            EXPECT_TRUE(djxhs.insert(unit["djxh"]).second) << unit["djxh"];
+        }
+    }
+    for (Row &person : db_->query("SELECT sfzjhm, djxh, csrq FROM persons")) {
+        EXPECT_TRUE(ValidResidentId(person["sfzjhm"])) << person["sfzjhm"];
+        EXPECT_EQ(person["sfzjhm"].substr(6, 8), CivilDate::Parse(person["csrq"]).value_or(CivilDate{}).compact());
+        EXPECT_TRUE(TwentyDigits(person["djxh"])) << person["djxh"];
+        EXPECT_TRUE(djxhs.insert(person["djxh"]).second) << person["djxh"];
+    }
+    for (Row &agent : db_->query("SELECT sfzjhm FROM agents"))
+        EXPECT_TRUE(ValidResidentId(agent["sfzjhm"])) << agent["sfzjhm"];
+    for (Row &vehicle : db_->query("SELECT clsbdm FROM vehicles"))
+        EXPECT_TRUE(ValidVin(vehicle["clsbdm"])) << vehicle["clsbdm"];
+
+    namespace seed = vpt::seed;
+    EXPECT_EQ(db_->query("SELECT djxh FROM dealers WHERE nsrsbh = ?1 AND sqm = ?2 AND qlcbz = 'Y'",
+                         {seed::kFullProcessDealer.nsrsbh, seed::kFullProcessDealer.authCode})
+                  .at(0)["djxh"],
+              seed::kFullProcessDealer.djxh);
+    EXPECT_EQ(db_->query("SELECT qlcbz FROM dealers WHERE nsrsbh = ?1", {seed::kPlainDealer.nsrsbh}).at(0)["qlcbz"], "N");
+    for (const char *dealer : seed::kGuideDealers)
+        EXPECT_EQ(db_->query("SELECT 1 FROM dealers WHERE nsrsbh = ?1", {dealer}).size(), 1u) << dealer;
+    EXPECT_EQ(db_->query("SELECT djxh FROM persons WHERE sfzjhm = ?1", {seed::kRegisteredPerson.sfzjhm}).at(0)["djxh"],
+              seed::kRegisteredPerson.djxh);
+    EXPECT_EQ(db_->query("SELECT nsrmc FROM enterprises WHERE nsrsbh = ?1", {seed::kEnterprise.nsrsbh}).at(0)["nsrmc"],
+              seed::kEnterprise.nsrmc);
+    EXPECT_TRUE(ValidResidentId(seed::kUnregisteredPerson.sfzjhm));
+    EXPECT_TRUE(db_->query("SELECT 1 FROM persons WHERE sfzjhm = ?1", {seed::kUnregisteredPerson.sfzjhm}).empty());
+    EXPECT_TRUE(ValidCreditCode(seed::kUnknownEnterprise));
+    EXPECT_TRUE(db_->query("SELECT 1 FROM enterprises WHERE nsrsbh = ?1", {seed::kUnknownEnterprise}).empty());
+    for (const char *vin : {seed::kDomesticCar, seed::kOtherDomesticCar, seed::kElectricCar, seed::kImportedCar,
+                            seed::kExemptionRecorded, seed::kExemptionPending, seed::kExemptionUnrecorded})
+        EXPECT_EQ(db_->query("SELECT 1 FROM vehicles WHERE clsbdm = ?1", {vin}).size(), 1u) << vin;
+}
+
 TEST_F(SandboxTest, SeedCoversEveryPath)
 {
     std::set<std::string> provinces;

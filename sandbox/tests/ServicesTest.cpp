@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kBuyer[] = "110105198001010016";   // 张伟, registered
+constexpr const char *kBuyer = vpt::seed::kRegisteredPerson.sfzjhm;
 constexpr char kFuelCar[] = "K33";
 
 class ServicesTest : public SandboxTest {
@@ -26,7 +26,7 @@ protected:
     static std::string Group(const std::string &vin, const std::string &price, const std::string &sums,
                              const std::string &fpDm = "011002600111", const std::string &fphm = "00000001")
     {
-        return std::string("<nsrxxForm><djxh>20111010500000011</djxh><nsrsbh>") + kBuyer
+        return std::string("<nsrxxForm><djxh>") + vpt::seed::kRegisteredPerson.djxh + "</djxh><nsrsbh>" + kBuyer
             + "</nsrsbh><nsrmc>张伟</nsrmc></nsrxxForm><clgzssbxxForm><clsbdh>" + vin
             + "</clsbdh><clgzdsxDm>1</clgzdsxDm><clgzsmjstjDm></clgzsmjstjDm><clgzssblxDm>1</clgzssblxDm></clgzssbxxForm>"
             + sums + "<fpcjGrid><fpcjGridlb><fpDm>" + fpDm + "</fpDm><jdcxstyfphm>" + fphm
@@ -457,11 +457,12 @@ TEST_P(BuyerVerification, AnswersRegistrationState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sandbox, BuyerVerification, testing::Values(
-    BuyerCase{"RegisteredPerson", "201", "110105198001010016", "张伟", "0"},
-    BuyerCase{"RegisteredDealer", "101", "911101057000000011", "北京远航汽车销售有限公司", "0"},
-    BuyerCase{"WrongName", "201", "110105198001010016", "李四", "1"},
-    BuyerCase{"UnregisteredPerson", "201", "11010519491231002X", "王五", "2"},
-    BuyerCase{"UnknownEnterprise", "101", "91350100M000100Y43", "某公司", "1"}),
+    BuyerCase{"RegisteredPerson", "201", vpt::seed::kRegisteredPerson.sfzjhm, vpt::seed::kRegisteredPerson.xm, "0"},
+    BuyerCase{"RegisteredDealer", "101", vpt::seed::kFullProcessDealer.nsrsbh, vpt::seed::kFullProcessDealer.nsrmc, "0"},
+    BuyerCase{"RegisteredEnterprise", "101", vpt::seed::kEnterprise.nsrsbh, vpt::seed::kEnterprise.nsrmc, "0"},
+    BuyerCase{"WrongName", "201", vpt::seed::kRegisteredPerson.sfzjhm, "李四", "1"},
+    BuyerCase{"UnregisteredPerson", "201", vpt::seed::kUnregisteredPerson.sfzjhm, "王五", "2"},
+    BuyerCase{"UnknownEnterprise", "101", vpt::seed::kUnknownEnterprise, "某公司", "1"}),
     [](const testing::TestParamInfo<BuyerCase> &info) { return std::string(info.param.label); });
 
 // Whatever arrives, every service answers: a file or a refusal, never a crash
