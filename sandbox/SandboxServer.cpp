@@ -41,6 +41,9 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
       server_(std::make_unique<httplib::Server>())
 {
     server_->set_payload_max_length(kMaxRequestBytes);
+    // Without it every answer on a kept-alive connection waited for the
+    // client's delayed acknowledgement (about 40 ms), twice per request.
+    server_->set_tcp_nodelay(true);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     // Workstations keep their connection instead of reconnecting every few
     // requests, which under load ran into refused connects.
