@@ -57,21 +57,29 @@ SandboxDb::SandboxDb(const std::string &dataFolder)
 
 SandboxDb::~SandboxDb()
 {
-    for (auto &[sql, statement] : statements_)
-        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-sqlite3_stmt *SandboxDb::prepared(const std::string &sql)
+void SandboxDb::resetToSeed()
 {
-    auto found = statements_.find(sql);
-    if (found != statements_.end())
-        return found->second;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
-    statements_.emplace(sql, statement);
-    return statement;
+    // Every table is dropped and made again from the schema, so nothing a
+    // class added survives in any of them.
+    script("PRAGMA foreign_keys=OFF;");
+    script("BEGIN IMMEDIATE;");
+    try {
+        for (Row &table : query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                "AND name <> 'sessions'"))
+            exec("DROP TABLE \"" + table["name"] + "\"");
+        script(SchemaSql());
+        script(SeedSql());
+        exec("INSERT INTO meta(key, value) VALUES ('schema_version', ?1)", {kSchemaVersion});
+        script("COMMIT;");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+        throw;
+    }
+    script("PRAGMA foreign_keys=ON;");
 }
 
 void SandboxDb::script(const char *sql)
@@ -86,16 +94,13 @@ void SandboxDb::script(const char *sql)
 
 std::vector<Row> SandboxDb::query(const std::string &sql, const std::vector<std::string> &args)
 {
-    sqlite3_stmt *statement = prepared(sql);
-    // Whatever happens, the statement is left ready for its next use.
-    struct Reset {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    struct Finalizer {
         sqlite3_stmt *s;
-        ~Reset()
-        {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
-    } reset{statement};
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{statement};
     for (size_t i = 0; i < args.size(); ++i)
         sqlite3_bind_text(statement, int(i + 1), args[i].data(), int(args[i].size()), SQLITE_TRANSIENT);
     std::vector<Row> rows;

@@ -10,11 +10,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace vpt::sandbox {
 
@@ -36,23 +34,22 @@ public:
     SandboxDb &operator=(const SandboxDb &) = delete;
 
     // Runs one statement with positional text parameters (?1, ?2, ...) and
-    // returns every row with its columns as text. Raises DbError. Each
-    // statement text is compiled once and kept with the connection.
+    // returns every row with its columns as text. Raises DbError.
     std::vector<Row> query(const std::string &sql, const std::vector<std::string> &args = {});
     void exec(const std::string &sql, const std::vector<std::string> &args = {}) { query(sql, args); }
     // Runs a script of statements (schema, seed).
     void script(const char *sql);
+    // Everything back to the seed in one transaction. The sessions stay, so
+    // the class's clients go on without logging in again. Raises DbError.
+    void resetToSeed();
 
     std::mutex &lock() { return lock_; }
     const std::string &path() const { return path_; }
     const RestDays &restDays() const { return restDays_; }
 
 private:
-    sqlite3_stmt *prepared(const std::string &sql);
-
     sqlite3 *db_ = nullptr;
     std::string path_;
-    std::unordered_map<std::string, sqlite3_stmt *> statements_;
     std::mutex lock_;
     RestDays restDays_;
 };

@@ -2,6 +2,8 @@
 
 #include "exchange/core/TaskProtocol.h"
 #include "sandbox/Service.h"
+#include "sandbox/web/Html.h"
+#include "sandbox/web/WebRoutes.h"
 
 #include <httplib.h>
 
@@ -36,14 +38,11 @@ RawRequest FromHttp(const httplib::Request &req)
 
 } // namespace
 
-SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
+SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std::string &trainerToken)
     : db_(db), sessionTtl_(sessionTtlSeconds), random_(std::random_device{}()),
       server_(std::make_unique<httplib::Server>())
 {
     server_->set_payload_max_length(kMaxRequestBytes);
-    // Without it every answer on a kept-alive connection waited for the
-    // client's delayed acknowledgement (about 40 ms), twice per request.
-    server_->set_tcp_nodelay(true);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     // Workstations keep their connection instead of reconnecting every few
     // requests, which under load ran into refused connects.
@@ -51,19 +50,22 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
     });
-    // The simulated scan of a payment QR code: opening the code's address in
-    // a browser (GET) or posting to it pays the ticket.
+    AddWebRoutes(*server_, std::make_shared<WebSite>(WebSite{db_, clock_, trainerToken, [this](const httplib::Request &req) {
+                                                                 return context(baseUrl(req));
+                                                             }}));
+    // Paying a ticket by its number in one request, for tests and scripts:
+    // GET or POST pays.
     auto pay = [this](const httplib::Request &req, httplib::Response &res) {
         std::string message;
         bool paid = false;
         {
             std::lock_guard<std::mutex> guard(db_.lock());
-            ServiceContext request = context("http://" + req.get_header_value("Host"));
+            ServiceContext request = context(baseUrl(req));
             paid = SimulatePayment(request, req.matches[1], message);
         }
         res.status = paid ? 200 : 404;
         res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>税款缴纳</title></head><body><p>"
-                            + message + "</p></body></html>",
+                            + HtmlEscape(message) + "</p></body></html>",
                         "text/html; charset=UTF-8");
     };
     server_->Get("/simulate/pay/([0-9]{1,32})", pay);
@@ -89,7 +91,7 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds)
             answer = Answer::Refuse("BADREQUEST", message);
         } else {
             std::lock_guard<std::mutex> guard(db_.lock());
-            ServiceContext serving = context("http://" + req.get_header_value("Host"));
+            ServiceContext serving = context(baseUrl(req));
             answer = Dispatch(request, serving);
         }
         res.set_content(answer.ToXml(), "application/xml; charset=UTF-8");
@@ -102,6 +104,25 @@ ServiceContext SandboxServer::context(const std::string &baseUrl)
 {
     const int64_t now = std::time(nullptr);
     return ServiceContext{db_, now, sessionTtl_, random_, baseUrl, clock_.today(now)};
+}
+
+void SandboxServer::setPublicUrl(const std::string &url)
+{
+    publicUrl_ = url;
+    while (!publicUrl_.empty() && publicUrl_.back() == '/')
+        publicUrl_.pop_back();
+}
+
+std::string SandboxServer::baseUrl(const httplib::Request &req) const
+{
+    if (!publicUrl_.empty())
+        return publicUrl_;
+    return boundUrl_.empty() ? "http://" + req.get_header_value("Host") : boundUrl_;
+}
+
+std::string SandboxServer::localUrl() const
+{
+    return boundUrl_.empty() ? "http://127.0.0.1:" + std::to_string(boundPort_) : boundUrl_;
 }
 
 int SandboxServer::bind(const std::string &host, int port)
@@ -117,6 +138,10 @@ int SandboxServer::bind(const std::string &host, int port)
     server_->set_socket_options(httplib::default_socket_options);
     if (bound > 0 && listening >= 0)
         ::listen(listening, 256);
+    const bool everyInterface = host.empty() || host == "0.0.0.0" || host == "::";
+    const bool ipv6 = host.find(':') != std::string::npos;
+    boundPort_ = bound;
+    boundUrl_ = everyInterface ? std::string() : "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(bound);
     return bound;
 }
 

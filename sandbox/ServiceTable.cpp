@@ -41,13 +41,13 @@ namespace {
 // failed statement leaves the state as it was.
 Answer RunInTransaction(ServiceContext &context, const std::function<Answer()> &work)
 {
-    context.db.exec("BEGIN IMMEDIATE");
+    context.db.script("BEGIN IMMEDIATE;");
     try {
         Answer answer = work();
-        context.db.exec(answer.code == "0" ? "COMMIT" : "ROLLBACK");
+        context.db.script(answer.code == "0" ? "COMMIT;" : "ROLLBACK;");
         return answer;
     } catch (...) {
-        context.db.exec("ROLLBACK");
+        context.db.script("ROLLBACK;");
         throw;
     }
 }

@@ -175,6 +175,12 @@ CREATE TABLE IF NOT EXISTS payments (
   paid_on    TEXT NOT NULL DEFAULT '',
   amount     TEXT NOT NULL
 );
+-- The payment page of each QR ticket, found by a random key: the ticket
+-- numbers run in order and could be counted through.
+CREATE TABLE IF NOT EXISTS payment_pages (
+  page_key TEXT PRIMARY KEY,
+  dzsphm   TEXT NOT NULL UNIQUE REFERENCES payments(dzsphm)
+);
 -- Tax-payment certificates by number.
 CREATE TABLE IF NOT EXISTS certificates (
   wszmhm     TEXT PRIMARY KEY,

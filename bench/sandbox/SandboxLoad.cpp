@@ -1,4 +1,4 @@
-// sandbox_load --url http://127.0.0.1:PORT --data DIR [--clients 64] [--seconds 30] [--seed 1] [--nodelay 1]
+// sandbox_load --url http://127.0.0.1:PORT --data DIR [--clients 64] [--seconds 30] [--seed 1]
 //
 // Drives one running taxsandbox from many clients at once, each logged in
 // as a dealer and looping over a mix of vehicle lookups (CG14), tax
@@ -37,7 +37,6 @@ struct Options {
     int clients = 64;
     int seconds = 30;
     unsigned seed = 1;
-    bool nodelay = true;   // 0: the clients leave Nagle's algorithm on, as the component once did
 };
 
 struct Seed {
@@ -82,7 +81,6 @@ public:
           dealer_(seed.dealers[size_t(index) % seed.dealers.size()])
     {
         http_.set_keep_alive(true);
-        http_.set_tcp_nodelay(options.nodelay);
         http_.set_read_timeout(60, 0);
         http_.set_connection_timeout(10, 0);
     }
@@ -178,7 +176,7 @@ private:
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: sandbox_load --url http://HOST:PORT --data DIR [--clients N] [--seconds S] [--seed N] [--nodelay 0|1]\n");
+    std::fprintf(stderr, "usage: sandbox_load --url http://HOST:PORT --data DIR [--clients N] [--seconds S] [--seed N]\n");
     return 2;
 }
 
@@ -202,8 +200,6 @@ int main(int argc, char **argv)
             options.clients = std::max(1, std::atoi(value.c_str()));
         } else if (option == "--seconds") {
             options.seconds = std::max(1, std::atoi(value.c_str()));
-        } else if (option == "--nodelay") {
-            options.nodelay = value != "0";
         } else if (option == "--seed") {
             options.seed = unsigned(std::strtoul(value.c_str(), nullptr, 10));
         } else {

@@ -13,14 +13,19 @@ bool SandboxProcess::start(const QString &program, const QString &dataFolder, co
     process_.start();
     if (!process_.waitForStarted())
         return false;
-    while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(30000))
-            return false;
-    }
-    const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+    const QString line = nextLine();
     const qsizetype at = line.indexOf(QStringLiteral("http://"));
     url_ = at < 0 ? QString() : line.mid(at);
     return !url_.isEmpty();
+}
+
+QString SandboxProcess::nextLine()
+{
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(30000))
+            return {};
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
 }
 
 void SandboxProcess::stop()

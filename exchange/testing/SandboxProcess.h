@@ -19,6 +19,10 @@ public:
     // SIGTERM, then waits for the exit.
     void stop();
 
+    // The next line the sandbox writes after the first (empty when none
+    // comes).
+    QString nextLine();
+
     const QString &url() const { return url_; }
     int exitCode() const { return process_.exitCode(); }
 

@@ -53,13 +53,13 @@ TEST_F(SandboxFlow, VerifyFetchCalculateFilePayByQrAndCertify)
     const PaymentRequest payment = RequestPayment(unpaid[0]);
     ASSERT_TRUE(payment.ok);
     const QString payUrl = Decode(payment.qrcodeinfo.toLatin1());
-    EXPECT_EQ(payUrl, sandbox_.url() + QStringLiteral("/simulate/pay/") + payment.dzsphm);
+    EXPECT_TRUE(payUrl.startsWith(sandbox_.url() + QStringLiteral("/pay/"))) << payUrl.toStdString();
     EXPECT_EQ(TaxRecords(TaxState::Unpaid, vin).value(0).sphm, payment.dzsphm);
     EXPECT_TRUE(TaxRecords(TaxState::Paid, vin).isEmpty());
 
     const QUrl url(payUrl);
     httplib::Client phone(url.host().toStdString(), url.port());
-    auto scanned = phone.Get(url.path().toStdString());
+    auto scanned = phone.Post(url.path().toStdString());
     ASSERT_TRUE(scanned);
     EXPECT_EQ(scanned->status, 200);
 

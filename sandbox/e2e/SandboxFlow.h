@@ -36,9 +36,10 @@ protected:
     bool Call(const QString &code, const QString &request, const vpt::ResponseReader &reader,
               vpt::CallKind kind = vpt::CallKind::HallBound);
 
-    // The first value `sql` reads from the running server's database (it
-    // keeps it in WAL mode, so a reader beside it is safe).
+    // The first value `sql` reads from the running server's database.
     QString Query(const QString &sql);
+    // Changes the running server's state behind its back, as only a test may.
+    bool Change(const QString &sql);
     // A vehicle of the seed matching `where` that nobody declared yet.
     QString SeedVehicle(const char *where);
 

@@ -1,10 +1,11 @@
 // "CG31": a payment request. Issues (or repeats, the same day) a pending
 // ticket for the tax due with the late fee accrued to today, and answers a
-// QR code whose content is the sandbox's payment page; opening it (or POST
-// /simulate/pay/<ticket>) the same day pays the ticket.
+// QR code whose content is the ticket's payment page on the sandbox; paying
+// there (or POST /simulate/pay/<ticket>) the same day pays the ticket.
 #include "sandbox/Service.h"
 #include "sandbox/domain/Ledger.h"
 #include "sandbox/domain/QrImage.h"
+#include "sandbox/web/PaymentPage.h"
 
 namespace vpt::sandbox {
 namespace {
@@ -47,7 +48,7 @@ Answer HandleCg31(const ServiceRequest &request, ServiceContext &context)
                         {dzsphm, t["id"], today.text(), amount});
         context.db.exec("UPDATE tax_due SET sphm = ?2, sqjkrq = ?3 WHERE id = ?1", {t["id"], dzsphm, today.text()});
     }
-    const std::string url = context.baseUrl + "/simulate/pay/" + dzsphm;
+    const std::string url = context.baseUrl + PaymentPagePath(context.db, dzsphm);
     const std::string picture = QrPictureBase64(url, PictureFormat::Jpeg);
     if (picture.empty())
         return Answer::Refuse("ERROR", "缴款二维码生成失败，请稍后重试。");
