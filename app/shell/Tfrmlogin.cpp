@@ -11,16 +11,16 @@
 #include "store/services/Clock.h"
 #include "store/services/DialogService.h"
 #include "store/util/Dates.h"
-#include "store/widgets/EditHelpers.h"
+#include "store/widgets/KeyFilters.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace vpt {
 namespace {
@@ -76,7 +76,7 @@ void SetRegistrationOpener(RegistrationOpener opener) { registrationOpener() = s
 
 bool PasswordKeyAccepted(QChar c)
 {
-    return c == QChar(0x08) || (c.unicode() >= u'!' && c.unicode() <= u'~');
+    return c == QChar(0x08) || KeyFilterAccepts(KeyFilterKind::Password, c);
 }
 
 Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -142,7 +142,9 @@ Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     // that holds anything the filter would have refused.
     edt_LoginPassword->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!-~]*")), edt_LoginPassword));
-    edt_LoginPassword->installEventFilter(this);
+    // Enter logs in; the copy and select-all shortcuts and the editing keys
+    // keep working.
+    InstallKeyFilter(edt_LoginPassword, KeyFilterKind::Password, [this] { CheckLogin(); });
 
     btn_Login = new TImageButton(QStringLiteral("登 录"), art::ButtonTone::Primary, this);
     btn_Login->setObjectName(QStringLiteral("btn_Login"));
@@ -264,6 +266,8 @@ void Tfrmlogin::CheckLogin()
         return;
     case AccountMatch::WrongPassword:
         ShowInfo(QStringLiteral("登录密码错误。"), edt_LoginPassword);
+        // The next try replaces the wrong password instead of adding to it.
+        edt_LoginPassword->selectAll();
         return;
     case AccountMatch::Matched:
         break;
@@ -278,24 +282,6 @@ void Tfrmlogin::CheckLogin()
     CopyAccountToSession(account);
     CopyHallToSession(hall);
     accept();
-}
-
-bool Tfrmlogin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edt_LoginPassword && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            CheckLogin();
-            return true;
-        }
-        const QString text = key->text();
-        if (text.isEmpty() || MovesOrEditsWithoutTyping(key->key()))
-            return false; // arrows, Delete, Home, focus moves: they type nothing
-        for (const QChar c : text)
-            if (!PasswordKeyAccepted(c))
-                return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmlogin::paintEvent(QPaintEvent *event)

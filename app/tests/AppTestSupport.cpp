@@ -1,5 +1,6 @@
 #include "app/tests/AppTestSupport.h"
 
+#include "app/kit/SkinArt.h"
 #include "app/session/SessionContext.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
@@ -15,6 +16,21 @@
 #include <QWidget>
 
 namespace vpt::test {
+
+int RunWindowTests(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(art::uiFont(12));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 QStringList VisibleTopLevels()
 {

@@ -12,6 +12,11 @@ class QWidget;
 
 namespace vpt::test {
 
+// The main of a window test program: the home folder moved into a temporary
+// directory (what the program writes to the desktop lands there), the
+// offscreen platform, one QApplication with the UI font, then every test.
+int RunWindowTests(int argc, char **argv);
+
 // Class names of the visible top-level windows.
 QStringList VisibleTopLevels();
 

@@ -222,6 +222,23 @@ TEST_F(LoginTest, PasswordBoxTakesOnlyPrintableAscii)
     login->close();
 }
 
+TEST_F(LoginTest, RetryAfterAWrongPasswordReplacesItAndCtrlASelectsAll)
+{
+    Fill(1, 1, "pa5");
+    ClickLogin();
+    EXPECT_EQ(dialogs->messages(), QStringList{"登录密码错误。"});
+    auto *edit = Control<QLineEdit>("edt_LoginPassword");
+    edit->setFocus();
+    QTest::keyClicks(edit, "pa55");
+    EXPECT_EQ(edit->text(), QStringLiteral("pa55"));
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("pa55"));
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(edit->text(), QStringLiteral("x"));
+    login->close();
+}
+
 TEST(PasswordKey, AcceptsBackspaceAndPrintableAsciiOnly)
 {
     const struct {

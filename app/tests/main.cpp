@@ -1,7 +1,7 @@
 // Window tests need one QApplication for the whole run. The home folder is
 // moved into a temporary directory first, so that what the program writes to
 // the user's desktop lands there and not on the real one.
-#include "app/kit/SkinArt.h"
+#include "app/tests/AppTestSupport.h"
 #include "app/shell/InstanceGuard.h"
 
 #include <QApplication>
@@ -19,15 +19,5 @@ int main(int argc, char **argv)
         vpt::InstanceGuard guard(QString::fromLocal8Bit(argv[2]));
         std::_Exit(guard.acquire() ? 3 : 4);
     }
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(vpt::art::uiFont(12));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vpt::test::RunWindowTests(argc, argv);
 }

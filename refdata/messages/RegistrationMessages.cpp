@@ -100,10 +100,20 @@ std::optional<DealerInfo> ReadDealerInfo(const QString &file)
     const ResponseFile answer(file);
     if (!answer.loaded())
         return std::nullopt;
-    auto text = [&](const char16_t *name) { return answer.text(QString::fromUtf16(name)); };
-    return DealerInfo{text(u"NSRSBH"), text(u"DJXH"),        text(u"NSRMC"),   text(u"DHHM"), text(u"YYDZ"),
-                      text(u"YB"),     text(u"ZCDZ"),        text(u"SSHY"),    text(u"DJLX"), text(u"KHYH"),
-                      text(u"KHZH"),   text(u"NSR_SWJG_DM"), text(u"ZGSWJGMC"), text(u"QLCBZ")};
+    DealerInfo info;
+    const std::pair<const char16_t *, QString DealerInfo::*> fields[] = {
+        {u"NSRSBH", &DealerInfo::NSRSBH}, {u"DJXH", &DealerInfo::DJXH},   {u"NSRMC", &DealerInfo::NSRMC},
+        {u"DHHM", &DealerInfo::DHHM},     {u"YYDZ", &DealerInfo::YYDZ},   {u"YB", &DealerInfo::YB},
+        {u"ZCDZ", &DealerInfo::ZCDZ},     {u"SSHY", &DealerInfo::SSHY},   {u"DJLX", &DealerInfo::DJLX},
+        {u"KHYH", &DealerInfo::KHYH},     {u"KHZH", &DealerInfo::KHZH},   {u"NSR_SWJG_DM", &DealerInfo::NSR_SWJG_DM},
+        {u"ZGSWJGMC", &DealerInfo::ZGSWJGMC}, {u"QLCBZ", &DealerInfo::QLCBZ}};
+    for (const auto &[name, member] : fields) {
+        const QString element = QString::fromUtf16(name);
+        info.*member = answer.text(element);
+        if (!answer.element(element).isNull())
+            info.present << element;
+    }
+    return info;
 }
 
 } // namespace vpt

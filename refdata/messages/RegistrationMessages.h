@@ -5,6 +5,7 @@
 #include "app/session/SessionContext.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,6 +46,9 @@ QString BuildNsrsbhRequest(const QString &nsrsbh);
 QString BuildDealerRegistrationRequest(const QString &nsrsbh, const QString &sqm);
 struct DealerInfo {
     QString NSRSBH, DJXH, NSRMC, DHHM, YYDZ, YB, ZCDZ, SSHY, DJLX, KHYH, KHZH, NSR_SWJG_DM, ZGSWJGMC, QLCBZ;
+    // The names of the elements the answer carried (a missing one reads as
+    // empty above, and must not empty a stored value).
+    QStringList present;
 };
 std::optional<DealerInfo> ReadDealerInfo(const QString &file);
 

@@ -178,12 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FilterCase{"TaxpayerNumber", KeyFilterKind::TaxpayerNumber, "91a-B_c 1.", "91a-Bc1"},
         FilterCase{"IdNumberRefusesDashAndWide", KeyFilterKind::IdNumber, "1101-05x９X", "110105xX"},
+        FilterCase{"DocumentNumberTakesDashAndAt", KeyFilterKind::DocumentNumber, "E12-3@4 5_６", "E12-3@45"},
         FilterCase{"Phone", KeyFilterKind::Phone, "010-6512a+3", "010-65123"},
         FilterCase{"Postcode", KeyFilterKind::Postcode, "10-00a20", "100020"},
         FilterCase{"Digits", KeyFilterKind::Digits, "1234.5e6", "123456"},
         FilterCase{"LettersDigits", KeyFilterKind::LettersDigits, "YH-2405 01", "YH240501"},
         FilterCase{"PasswordPrintableAsciiOnly", KeyFilterKind::Password, "Ab1 !~密", "Ab1!~"},
-        FilterCase{"NameDropsMarkup", KeyFilterKind::Name, "张<伟>&\"Co'", "张伟Co"}),
+        FilterCase{"NameDropsMarkup", KeyFilterKind::Name, "张<伟>&\"Co'", "张伟Co"},
+        FilterCase{"TextKeepsQuotesAndMarkup", KeyFilterKind::Text, "A&B <路>'1\"\t", "A&B <路>'1\""}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(WidgetsTest, KeyFilterRunsEnterActionAndLetsEditingKeysWork)

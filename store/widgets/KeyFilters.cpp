@@ -88,6 +88,8 @@ bool KeyFilterAccepts(KeyFilterKind kind, QChar c)
     switch (kind) {
     case KeyFilterKind::TaxpayerNumber:
         return isAsciiLetterOrDigit(c) || c == u'-';
+    case KeyFilterKind::DocumentNumber:
+        return isAsciiLetterOrDigit(c) || c == u'-' || c == u'@';
     case KeyFilterKind::IdNumber:
     case KeyFilterKind::LettersDigits:
         return isAsciiLetterOrDigit(c);
@@ -101,6 +103,8 @@ bool KeyFilterAccepts(KeyFilterKind kind, QChar c)
         return c >= u'!' && c <= u'~';
     case KeyFilterKind::Name:
         return !QStringView(u"\"&'<>").contains(c) && c.unicode() >= 0x20;
+    case KeyFilterKind::Text:
+        return c.unicode() >= 0x20 && c.unicode() != 0x7f;
     }
     return false;
 }

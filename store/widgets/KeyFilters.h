@@ -21,6 +21,8 @@ namespace vpt {
 enum class KeyFilterKind {
     TaxpayerNumber,  // ASCII letters, digits, "-"; copy and paste (纳税人识别号, 车辆识别代码)
     IdNumber,        // ASCII letters and digits, nothing above 127; copy and paste (证件号码)
+    DocumentNumber,  // ASCII letters, digits, "-" and "@"; copy and paste (a buyer's 身份证件号码
+                     // as the declaration windows hand it over: passports and permits carry them)
     Phone,           // digits and "-"; copy and paste (联系电话)
     Postcode,        // digits; copy and paste (邮政编码)
     Digits,          // digits; copy and paste (invoice code and number)
@@ -28,6 +30,7 @@ enum class KeyFilterKind {
     LettersDigits,   // ASCII letters and digits; copy and paste (授权码)
     Password,        // the printable ASCII characters "!" to "~"; paste refused
     Name,            // everything but the five characters " & ' < >
+    Text,            // any text without control characters (addresses, search boxes)
 };
 
 // Whether the kind accepts `c` as text in the box.
