@@ -4,6 +4,12 @@
 #include "app/session/LoginAccounts.h"
 #include "app/session/SessionContext.h"
 #include "app/shell/Tfrmlogin.h"
+#include "refdata/reference/BasicInfo.h"
+#include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
+#include "refdata/reference/Tfrm_JbxxBsdt.h"
+#include "refdata/reference/Tfrm_JbxxDlrXxsz.h"
+#include "refdata/reference/Tfrm_JbxxJbr.h"
+#include "refdata/reference/Tfrm_fpdmsz.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
 #include "store/services/DialogService.h"
@@ -60,6 +66,7 @@ TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
 
     buildMenus();
     buildToolBar();
+    wireReferenceData();
 
     auto *who = new QLabel(this);
     who->setObjectName(QStringLiteral("lbl_Taxpayer"));
@@ -143,6 +150,37 @@ QToolButton *TfrmCgssb::addToolButton(const QString &name, const QString &captio
     slot->setObjectName(name + QStringLiteral("_Action"));
     items_.insert(name, slot);
     return button;
+}
+
+// The reference-data windows open maximised, one of each.
+template <class T>
+static void OpenMaximized(TfrmCgssb *main, const QString &caption)
+{
+    if (T *window = OpenChildForm<T>(main, caption, MatchMode::ByClass))
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            frame->showMaximized();
+}
+
+void TfrmCgssb::wireReferenceData()
+{
+    const std::pair<const char *, std::function<void()>> items[] = {
+        {"N_Jxsxxgl", [this] { OpenMaximized<Tfrm_Jbxx_Jxsxxsz>(this, QStringLiteral("经销商信息管理")); }},
+        {"N_Dlrxxgl", [this] { OpenMaximized<Tfrm_JbxxDlrXxsz>(this, QStringLiteral("代理人信息管理")); }},
+        {"N_Jbr", [this] { OpenMaximized<Tfrm_JbxxJbr>(this, QStringLiteral("经办人信息管理")); }},
+        {"N_Bsdt", [this] { OpenMaximized<Tfrm_JbxxBsdt>(this, QStringLiteral("办税服务大厅管理")); }},
+        {"N_Fpdmsz", [this] { OpenMaximized<Tfrm_fpdmsz>(this, QStringLiteral("发票代码设置")); }},
+        {"N_DownJbxx", [this] { N_DownJbxxClick(); }},
+    };
+    for (const auto &[name, open] : items)
+        connect(items_.value(QString::fromLatin1(name)), &QAction::triggered, this, open);
+}
+
+void TfrmCgssb::N_DownJbxxClick()
+{
+    DownloadBasicInfo([this](bool fullProcess) {
+        items_.value(QStringLiteral("tbqlcsb"))->setVisible(fullProcess);
+        items_.value(QStringLiteral("N_Dywszmxx"))->setVisible(fullProcess);
+    });
 }
 
 void TfrmCgssb::buildToolBar()

@@ -60,6 +60,10 @@ public:
     // window's hall box is set to its first entry and locked.
     static void LockHallBox(QWidget *window);
 
+    // 基本信息下载: the dealer's registration data from the server; the
+    // full-process entry points follow the mark it brings.
+    void N_DownJbxxClick();
+
     // Runs the login again; on success a fresh main window replaces this one
     // (which is destroyed with every child). Returns the window now in charge.
     TfrmCgssb *Relogin();
@@ -75,6 +79,7 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void wireReferenceData();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     QToolButton *addToolButton(const QString &name, const QString &caption, const QIcon &icon);
     void ClearHallsOnce();

@@ -32,13 +32,14 @@ QLabel *AddFormRow(QGridLayout *grid, int row, const QString &caption, QWidget *
     return label;
 }
 
-QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength, KeyFilterKind kind)
+QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength, KeyFilterKind kind,
+                   std::function<void()> onEnter)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setMinimumWidth(220);
-    InstallKeyFilter(box, kind, FocusNextOnEnter(box));
+    InstallKeyFilter(box, kind, onEnter ? std::move(onEnter) : FocusNextOnEnter(box));
     return box;
 }
 

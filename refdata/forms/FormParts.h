@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -25,8 +27,9 @@ class TImageButton;
 QLabel *AddFormRow(QGridLayout *grid, int row, const QString &caption, QWidget *field, const QString &hint = {});
 
 // An edit box limited to `maxLength` characters that takes what the kind
-// takes; Enter moves on to the next control.
-QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength, KeyFilterKind kind = KeyFilterKind::Text);
+// takes; Enter runs `onEnter`, by default it moves on to the next control.
+QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength, KeyFilterKind kind = KeyFilterKind::Text,
+                   std::function<void()> onEnter = {});
 // A password box of that kind: shown as "*", no context menu, Enter moves on.
 QLineEdit *NewPasswordEdit(QWidget *parent, const QString &name);
 // A read-only box that shows a stored value.
