@@ -410,3 +410,88 @@ TEST_F(SandboxFlow, OversizedAndUnreadableRequestsAreRefusedWithAMessage)
 }
 
 } // namespace
+
+// The law of 2026 through the real chain, on a trainer's day.
+class SandboxIn2026 : public SandboxFlow {
+protected:
+    QStringList sandboxOptions() const override { return {QStringLiteral("--today"), today_}; }
+    // The sandbox restarted on the same data at another day.
+    void MoveTo(const QString &day)
+    {
+        today_ = day;
+        sandbox_.stop();
+        ASSERT_TRUE(sandbox_.start(QStringLiteral(TAXSANDBOX_PATH), data_.path(), sandboxOptions()));
+        ASSERT_TRUE(harness::WriteComponentConfig(appDir(), sandbox_.url()));
+    }
+    DeclarationForm Form2026(const QString &where, const QString &invoiceDate, const QString &price)
+    {
+        const QString vin = SeedVehicle(where.toLatin1().constData());
+        const TVerifiedBuyer buyer = Verify(kPerson, QStringLiteral("张伟"));
+        VehicleResult vehicle;
+        EXPECT_TRUE(Call(QStringLiteral("CG14"), BuildCg14Request(buyer, vin, DeclarationWindow::NewCar), [&](const QString &file) {
+            vehicle = ReadVehicleLookup(file, DeclarationWindow::NewCar);
+            return vehicle.ok;
+        }));
+        DeclarationForm form = Form(buyer, vehicle.vehicle, price);
+        form.gzrq = form.fpkjrq = invoiceDate;
+        form.jsrq = today_;
+        return form;
+    }
+
+    QString today_ = QStringLiteral("2026-05-06");
+};
+
+TEST_F(SandboxIn2026, DeadlinesInvoicesImportsAndTheLateFee)
+{
+    const char *fuel = "cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K33'";
+    // The 60th day after 2026-03-03 is in the Labour Day holiday: the last
+    // day is 05-06, so a filing today owes nothing more.
+    const auto holiday = Calculate(Form2026(QLatin1String(fuel), QStringLiteral("2026-03-03"), QStringLiteral("100000.00")));
+    ASSERT_TRUE(holiday.has_value());
+    EXPECT_EQ(holiday->sbqxrq, QStringLiteral("2026-05-06"));
+    EXPECT_EQ(holiday->znj, QStringLiteral("0.00"));
+
+    // A back-dated acceptance date does not stop the late fee: 61 days
+    // after the deadline of 03-06 on 20,000.00.
+    DeclarationForm late = Form2026(QLatin1String(fuel), QStringLiteral("2026-01-05"), QStringLiteral("200000.00"));
+    late.jsrq = QStringLiteral("2026-01-20");
+    const auto backDated = Calculate(late);
+    ASSERT_TRUE(backDated.has_value());
+    EXPECT_EQ(backDated->znj, QStringLiteral("610.00"));
+
+    // An invoice that has neither shape is refused with the rule.
+    DeclarationForm bad = late;
+    bad.fpDm = QStringLiteral("ABC"), bad.jdcxstyfphm = QStringLiteral("1");
+    EXPECT_FALSE(Calculate(bad).has_value());
+    EXPECT_TRUE(dialogs_->lastMessage().contains(QStringLiteral("发票代码为12位数字、发票号码为8位数字")))
+        << dialogs_->lastMessage().toStdString();
+
+    // An import: the obligation date is the purchase date, not the invoice
+    // date the window fills with today.
+    DeclarationForm import = Form2026(QStringLiteral("cdsx = '2' AND xnyqclx = '' AND mszg = ''"), QStringLiteral("2026-03-03"),
+                                      QStringLiteral("0.00"));
+    import.clgzdsxDm = QStringLiteral("2"), import.fpkjrq = today_;
+    import.gswsjg = QStringLiteral("300000.00"), import.gsje = QStringLiteral("45000.00"), import.xfsse = QStringLiteral("38333.33");
+    const auto imported = Calculate(import);
+    ASSERT_TRUE(imported.has_value()) << dialogs_->lastMessage().toStdString();
+    EXPECT_EQ(imported->sbqxrq, QStringLiteral("2026-05-06"));
+    EXPECT_EQ(imported->ynse, QStringLiteral("38333.33"));
+}
+
+TEST_F(SandboxIn2026, LateFeeRunsUntilThePayment)
+{
+    today_ = QStringLiteral("2026-01-20");
+    MoveTo(today_);
+    const QString vin = SeedVehicle("cdsx = '1' AND xnyqclx = '' AND mszg = '' AND cllx = 'K31'");
+    DeclarationForm form = Form2026(QStringLiteral("clsbdm = '%1'").arg(vin), QStringLiteral("2026-01-05"), QStringLiteral("200000.00"));
+    const auto sums = Calculate(form);
+    ASSERT_TRUE(sums.has_value());
+    ASSERT_TRUE(File(form, *sums).accepted);
+
+    // Paid 135 days after the deadline of 2026-03-06: 1,350.00 of late fee.
+    MoveTo(QStringLiteral("2026-07-19"));
+    const TWjsxx due = TaxRecords(TaxState::Unpaid, vin).value(0);
+    EXPECT_EQ(due.kkse, QStringLiteral("21350.00"));
+    ASSERT_TRUE(Call(QStringLiteral("CG36"), BuildCg36Request(due), [](const QString &file) { return ReadDeduction(file).ok; }));
+    EXPECT_EQ(TaxRecords(TaxState::Paid, vin).value(0).kkse, QStringLiteral("21350.00"));
+}
