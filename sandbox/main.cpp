@@ -11,6 +11,8 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/web/TrainerAccess.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,10 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Qt makes the QR pictures. Its image plugins belong to the thread that
+    // first touched Qt: without an application object that was a worker,
+    // gone by the exit, and unloading the plugins then broke the heap.
+    QCoreApplication qt(argc, argv);
     try {
         vpt::sandbox::SandboxDb db(data);
         if (trainerToken.empty())

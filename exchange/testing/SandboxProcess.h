@@ -25,6 +25,8 @@ public:
 
     const QString &url() const { return url_; }
     int exitCode() const { return process_.exitCode(); }
+    // Ended by itself with status 0, not by a crash.
+    bool exitedCleanly() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
 
 private:
     QProcess process_;

@@ -106,6 +106,10 @@ TEST_F(WebPages, PaymentPageShowsTheTicketAndPaysItOnce)
     EXPECT_EQ(Body(again).find("缴款成功"), std::string::npos);
     EXPECT_EQ(TaxRecords(TaxState::Paid, ticket.vin).size(), 1);
     EXPECT_EQ(Body(Http().Get(ticket.page.toStdString())).find("确认支付"), std::string::npos);
+
+    // Drawing the QR picture left nothing behind that breaks the exit.
+    sandbox_.stop();
+    EXPECT_TRUE(sandbox_.exitedCleanly()) << sandbox_.exitCode();
 }
 
 TEST_F(WebPages, PaymentPageShowsAHostileNameAsText)

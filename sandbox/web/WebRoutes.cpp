@@ -24,8 +24,10 @@ void Send(httplib::Response &res, const WebAnswer &answer)
 {
     res.set_header("Content-Security-Policy", kPagePolicy);
     res.set_header("X-Content-Type-Options", "nosniff");
-    // A payment page's address is what entitles to pay: it goes nowhere else.
-    res.set_header("Referrer-Policy", "no-referrer");
+    // A payment page's address is what entitles to pay: it goes to no other
+    // site. (Not "no-referrer": under it the browser sends its own forms
+    // with the Origin "null", which the console refuses as another site's.)
+    res.set_header("Referrer-Policy", "same-origin");
     res.set_header("Cache-Control", "no-store");
     if (!answer.cookie.empty())
         res.set_header("Set-Cookie", answer.cookie);
