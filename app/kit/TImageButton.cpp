@@ -1,5 +1,6 @@
 #include "app/kit/TImageButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,6 +27,15 @@ void TImageButton::leaveEvent(QEvent *)
 {
     hover_ = false;
     update();
+}
+
+void TImageButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void TImageButton::paintEvent(QPaintEvent *)

@@ -17,6 +17,8 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    // Enter presses a focused button, as it does a push button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     art::ButtonTone tone_;

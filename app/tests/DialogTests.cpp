@@ -1,6 +1,7 @@
 // The skinned dialogs, the wait window and its animator, driven as a user
 // would: real modal dialogs answered by key and mouse from their own loop.
 #include "app/kit/SkinDialogService.h"
+#include "app/kit/TImageButton.h"
 #include "app/kit/TZeviAnimator.h"
 #include "app/kit/Tfrm_MsgDlg.h"
 #include "app/kit/Tfrm_Status.h"
@@ -201,6 +202,18 @@ TEST(Animator, SingleFrameIsShownOnceAndNotReannounced)
     for (int i = 0; i < 3; ++i)
         ani.tick();
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(ImageButton, EnterAndSpacePressAFocusedButton)
+{
+    TImageButton button(QStringLiteral("确定"));
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(&button, key);
+    EXPECT_EQ(clicks, 3);
+    QTest::keyClick(&button, Qt::Key_A);
+    EXPECT_EQ(clicks, 3);
 }
 
 } // namespace

@@ -13,6 +13,15 @@
 #include "app/shell/TfrmCgssb.h"
 #include "app/shell/Tfrmlogin.h"
 #include "print/tools/PrintShots.h"
+#include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
+#include "refdata/reference/Tfrm_JbxxBsdt.h"
+#include "refdata/reference/Tfrm_JbxxDlrXxsz.h"
+#include "refdata/reference/Tfrm_JbxxJbr.h"
+#include "refdata/reference/Tfrm_fpdmsz.h"
+#include "refdata/registration/TfrmAgencyReg.h"
+#include "refdata/registration/TfrmPersonReg.h"
+#include "refdata/registration/TfrmPersonindirectReg.h"
+#include "refdata/registration/Tfrm_nsrReg.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
 #include "store/security/PasswordHash.h"
@@ -53,6 +62,27 @@ bool PrepareAppDir(const QTemporaryDir &dir)
         Run(QStringLiteral("Insert into cgs_nsrjbxx (NSRSF, DLMM, NSRSBH, NSRMC, QLCBZ) values (%1, %2, %3, %4, 'Y')")
                 .arg(vpt::SqlQuote(kind), vpt::SqlQuote(hash), vpt::SqlQuote(id), vpt::SqlQuote(name)));
     }
+    // Reference data of the dealer, as a download and the windows leave it.
+    const char *const rows[] = {
+        "Update cgs_nsrjbxx Set ZCDZ = '杭州市上城区解放路88号', LXDZ = '杭州市上城区解放路88号', LXDH = '0571-87001234', "
+        "ZGSWJGDM = '13301020000', ZGSWJGMC = '国家税务总局杭州市上城区税务局', KHYH = '中国工商银行杭州解放路支行', "
+        "YHZH = '1202021109900012345', HYDM = '5261', DJZCLX = '173' Where NSRSF = '2'",
+        "Insert into cgs_bsfwt (swjgdm, swjgmc, dz, sjrydm, sjrymc, lxdh, mrbs) values ('13301020000', "
+        "'国家税务总局杭州市上城区税务局第一税务所', '杭州市上城区解放路88号', '13301020001', '王敏', '0571-87001111', '1')",
+        "Insert into cgs_bsfwt (swjgdm, swjgmc, dz, sjrydm, sjrymc, lxdh, mrbs) values ('13301050000', "
+        "'国家税务总局杭州市拱墅区税务局办税服务厅', '杭州市拱墅区莫干山路100号', '13301050001', '李强', '0571-88002222', '0')",
+        "Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values ('91330102MA2H7K1X3P', '杭州顺达机动车代理有限公司', "
+        "'杭州市上城区望江路12号', 'Y')",
+        "Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values ('91330102MA2H7K1X3P', '浙江车管家服务有限公司', "
+        "'杭州市西湖区文三路300号', 'N')",
+        "Insert into cgs_jbrxxb (nsrsbh, jbr, sfzjdm, sfzjhm, dh, mrbs) values ('91330102MA2H7K1X3P', '李娜', '201', "
+        "'310104198511204321', '13812345678', '1')",
+        "Insert into cgs_jbrxxb (nsrsbh, jbr, sfzjdm, sfzjhm, dh, mrbs) values ('91330102MA2H7K1X3P', '赵磊', '201', "
+        "'330102199106154415', '13987654321', '0')",
+        "Insert into cgs_fpdm (nsrsbh, fpdm) values ('91330102MA2H7K1X3P', '033002500111')",
+    };
+    for (const char *row : rows)
+        Run(QString::fromUtf8(row));
     QFile ini(dir.filePath(QStringLiteral("Config/UserConfig.ini")));
     return ini.open(QIODevice::WriteOnly) && ini.write("[bsdt]\nqc008=1\n") > 0;
 }
@@ -71,6 +101,17 @@ std::unique_ptr<QWidget> MainWindow(int width, int height)
     auto main = std::make_unique<vpt::TfrmCgssb>([] { return false; });
     main->resize(width, height);
     return main;
+}
+
+// A reference-data window of the sample dealer, at the size the main window
+// gives a maximised child.
+template <class W>
+std::unique_ptr<QWidget> Dealer()
+{
+    LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
+    auto window = std::make_unique<W>();
+    window->resize(1100, 640);
+    return window;
 }
 
 struct Shot {
@@ -96,6 +137,20 @@ const Shot kShots[] = {
          LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
          return MainWindow(1280, 800);
      }},
+    {"Tfrm_nsrReg", [] { return std::make_unique<vpt::Tfrm_nsrReg>(); }},
+    {"TfrmPersonReg", [] { return std::make_unique<vpt::TfrmPersonReg>(); }},
+    {"TfrmAgencyReg", [] { return std::make_unique<vpt::TfrmAgencyReg>(); }},
+    {"TfrmPersonindirectReg",
+     [] {
+         auto window = std::make_unique<vpt::TfrmPersonindirectReg>();
+         window->Prefill(QStringLiteral("居民身份证"), QStringLiteral("11010519491231002X"), QStringLiteral("王芳"));
+         return window;
+     }},
+    {"Tfrm_Jbxx_Jxsxxsz", [] { return Dealer<vpt::Tfrm_Jbxx_Jxsxxsz>(); }},
+    {"Tfrm_JbxxDlrXxsz", [] { return Dealer<vpt::Tfrm_JbxxDlrXxsz>(); }},
+    {"Tfrm_JbxxBsdt", [] { return Dealer<vpt::Tfrm_JbxxBsdt>(); }},
+    {"Tfrm_JbxxJbr", [] { return Dealer<vpt::Tfrm_JbxxJbr>(); }},
+    {"Tfrm_fpdmsz", [] { return Dealer<vpt::Tfrm_fpdmsz>(); }},
     {"Tfrm_MsgDlg-Info",
      [] {
          return std::make_unique<vpt::Tfrm_MsgDlg>(
