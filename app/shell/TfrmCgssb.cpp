@@ -4,6 +4,7 @@
 #include "app/session/LoginAccounts.h"
 #include "app/session/SessionContext.h"
 #include "app/shell/Tfrmlogin.h"
+#include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "refdata/reference/BasicInfo.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
@@ -112,7 +113,8 @@ void TfrmCgssb::buildMenus()
 
     pmpwssbgl = new QMenu(this);
     pmpwssbgl->setObjectName(QStringLiteral("pmpwssbgl"));
-    addItem(pmpwssbgl, QStringLiteral("N_Zcsb"), QStringLiteral("车辆购置税新车申报"));
+    connect(addItem(pmpwssbgl, QStringLiteral("N_Zcsb"), QStringLiteral("车辆购置税新车申报")), &QAction::triggered, this,
+            [this] { OpenDeclarationWindow<Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报"), QStringLiteral("N")); });
     addItem(pmpwssbgl, QStringLiteral("N_Mssb"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
     addItem(pmpwssbgl, QStringLiteral("N_Tssb"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
     addItem(pmpwssbgl, QStringLiteral("N_Cgsjk"), QStringLiteral("车购税缴款"));
@@ -120,7 +122,11 @@ void TfrmCgssb::buildMenus()
 
     pmpqlcsbgl = new QMenu(this);
     pmpqlcsbgl->setObjectName(QStringLiteral("pmpqlcsbgl"));
-    addItem(pmpqlcsbgl, QStringLiteral("N_Zcsb_qlc"), QStringLiteral("车辆购置税新车申报"));
+    connect(addItem(pmpqlcsbgl, QStringLiteral("N_Zcsb_qlc"), QStringLiteral("车辆购置税新车申报")), &QAction::triggered,
+            this, [this] {
+                LockHallBox(OpenDeclarationWindow<Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报(全流程)"),
+                                                                  QStringLiteral("Y")));
+            });
     addItem(pmpqlcsbgl, QStringLiteral("N_Mssb_qlc"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
     addItem(pmpqlcsbgl, QStringLiteral("N_Tssb_qlc"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
     addItem(pmpqlcsbgl, QStringLiteral("N_Cgsjk_qlc"), QStringLiteral("车购税缴款"));

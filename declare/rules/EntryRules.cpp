@@ -73,7 +73,7 @@ public:
         case Rule::C3:
             return !f_.gbhy.isEmpty() ? std::nullopt : Fail(rule, u"请选择国标行业。", "cbb_Gbhy");
         case Rule::C4:
-            return !f_.hymx.isEmpty() ? std::nullopt : Fail(rule, u"请选择行业明细。", "cbb_Hymx");
+            return !c_.industryDetailShown || !f_.hymx.isEmpty() ? std::nullopt : Fail(rule, u"请选择行业明细。", "cbb_Hymx");
         case Rule::C5: case Rule::S9:
             return f_.place != PurchasePlace::None ? std::nullopt : Fail(rule, u"请选择购置地属性。", "rb_Jn");
         case Rule::C6: case Rule::S11: return domestic ? invoiceCode(rule) : std::nullopt;

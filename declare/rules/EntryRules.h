@@ -30,6 +30,9 @@ struct RuleContext {
     bool vehicleFetched = false;
     QDate today;
     double vatFactor = 1.13;   // price with tax / price without tax
+    // Whether the window shows 行业明细. A window that keeps it hidden does
+    // not send it, and its user could not choose one.
+    bool industryDetailShown = true;
 };
 
 struct RuleFailure {

@@ -23,6 +23,7 @@ struct Declaration {
     QString flag = QStringLiteral("N");
     bool verified = true, fetched = true;
     double factor = 1.13;
+    bool detailShown = true;
     Declaration()
     {
         DeclarationFields &f = fields;
@@ -64,7 +65,7 @@ TEST_P(EntryRules, FirstFailingRuleNamesItsMessageAndFocus)
     const RuleCase &c = GetParam();
     Declaration d;
     c.change(d);
-    const RuleContext context{d.fields, d.idTypeCode, d.nsrsf, d.flag, d.verified, d.fetched, kToday, d.factor};
+    const RuleContext context{d.fields, d.idTypeCode, d.nsrsf, d.flag, d.verified, d.fetched, kToday, d.factor, d.detailShown};
     QStringList asked;
     const auto ask = [&](const QString &question) {
         asked << question;
@@ -149,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, EntryRules, testing::Values(
              "证件号码由字母、数字组成。", "edt_IDNum"},
     RuleCase{"NotVerified", Set::Calculation, [](Declaration &d) { d.verified = false; }, "请先进行【身份验证】。", ""},
     RuleCase{"NotFetched", Set::Calculation, [](Declaration &d) { d.fetched = false; }, "请先【获取车辆信息】。", ""},
+    RuleCase{"NoIndustryDetail", Set::Calculation, [](Declaration &d) { d.fields.hymx.clear(); }, "请选择行业明细。", "cbb_Hymx"},
+    RuleCase{"NoIndustryDetailWhereItIsHidden", Set::Calculation,
+             [](Declaration &d) { d.fields.hymx.clear(); d.detailShown = false; }, nullptr, ""},
     RuleCase{"NoIndustry", Set::Calculation, [](Declaration &d) { d.fields.gbhy.clear(); }, "请选择国标行业。", "cbb_Gbhy"},
     RuleCase{"NoPlace", Set::Save, [](Declaration &d) { d.fields.place = PurchasePlace::None; }, "请选择购置地属性。", "rb_Jn"},
     RuleCase{"PaperInvoice12And8", Set::Calculation, Invoice("011002600111", "00012345"), nullptr, ""},

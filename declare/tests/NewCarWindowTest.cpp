@@ -1,0 +1,507 @@
+// The new-car declaration window through its controls, against a sandbox the
+// test starts and the real task component: the whole walk for a dealer and
+// for a natural person, what invalidates a calculation, saving, two windows
+// side by side, a filing the database could not store, the four requests.
+#include "app/session/SessionContext.h"
+#include "app/shell/TfrmCgssb.h"
+#include "app/tests/AppTestSupport.h"
+#include "declare/window/Tfrm_Cgssb_Zcsb.h"
+#include "exchange/VO3Dezo.h"
+#include "exchange/testing/SandboxProcess.h"
+#include "exchange/testing/SeedIdentities.h"
+#include "print/services/PdfPrintService.h"
+#include "store/AppDirectory.h"
+#include "store/db/Database.h"
+#include "store/dict/DdUtil.h"
+#include "store/util/TextFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace vpt::test {
+namespace {
+
+const QString kDealer = QString::fromLatin1(seed::kFullProcessDealer.nsrsbh);
+const QString kPerson = QString::fromLatin1(seed::kRegisteredPerson.sfzjhm);
+const QString kPersonName = QString::fromUtf8(seed::kRegisteredPerson.xm);
+const QString kOtherPerson = QString::fromLatin1(seed::kOtherRegisteredPerson.sfzjhm);
+const QString kOtherPersonName = QString::fromUtf8(seed::kOtherRegisteredPerson.xm);
+const QString kHallName = QStringLiteral("北京市朝阳区税务局第一税务所");
+const QString kInvoiceCode = QStringLiteral("011002600111");
+const QString kToday = QStringLiteral("2026-03-15");   // the test clock's day, and the sandbox's
+
+class NewCarWindow : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The shipped Config/: code lists, print template, filling instructions.
+        const QDir shipped(QStringLiteral(VPT_SOURCE_CONFIG));
+        for (const QString &name : shipped.entryList(QDir::Files)) {
+            QFile::remove(AppDir() + QStringLiteral("Config/") + name);
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), AppDir() + QStringLiteral("Config/") + name));
+        }
+        ASSERT_TRUE(WriteTextFile(AppDir() + QStringLiteral("Config/UserConfig.ini"), QByteArray("[bsdt]\r\nqc008=1\r\n")));
+        ResetDdUtil();
+        printer_ = &PdfPrintService::install(AppDir() + QStringLiteral("Print"));
+        VO3Dezo::ReplaceInstance(QStringLiteral(DODERI_PATH));
+        ASSERT_TRUE(sandbox_.start(QStringLiteral(TAXSANDBOX_PATH), data_.path(), {QStringLiteral("--today"), kToday}))
+            << "taxsandbox did not start";
+        ASSERT_TRUE(harness::WriteComponentConfig(AppDir(), sandbox_.url()));
+        AddHall(QStringLiteral("11101050000"), kHallName, QStringLiteral("11101050001"), QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        main_.reset();
+        VO3Dezo::ReleaseInstance();
+        setPrintService(nullptr);
+        ShellTest::TearDown();
+    }
+
+    void LogIn(const QString &nsrsf, const QString &nsrsbh, const QString &name, const QString &djxh)
+    {
+        SessionContext &s = session();
+        s.NSRSF = nsrsf;
+        s.NSRSBH = nsrsbh;
+        s.SFZJHM = nsrsbh;
+        s.NSRMC = name;
+        s.DJXH = djxh;
+        s.PeriodStart = QStringLiteral("20260301");
+        s.PeriodEnd = QStringLiteral("20260331");
+        s.swjgdm = QStringLiteral("11101050000");
+        s.swjgmc = kHallName;
+        s.sjrydm = QStringLiteral("11101050001");
+        Exec(QStringLiteral("Insert into cgs_fpdm (nsrsbh, fpdm) values (%1, %2)").arg(SqlQuote(nsrsbh), SqlQuote(kInvoiceCode)));
+    }
+    void LogInAsDealer()
+    {
+        LogIn(QStringLiteral("2"), kDealer, QString::fromUtf8(seed::kFullProcessDealer.nsrmc), QStringLiteral("10111010500000001"));
+        Exec(QStringLiteral("Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values (%1, '北京远航汽车销售有限公司', "
+                            "'北京市朝阳区望京路1号', 'Y')")
+                 .arg(SqlQuote(kDealer)));
+        Exec(QStringLiteral("Insert into cgs_jbrxxb (nsrsbh, jbr, sfzjdm, sfzjhm, dh, mrbs) values (%1, '李明', '201', "
+                            "'110101198501011111', '010-88886666', '1')")
+                 .arg(SqlQuote(kDealer)));
+    }
+    void LogInAsPerson()
+    {
+        LogIn(QStringLiteral("1"), kPerson, kPersonName, QString());
+        SessionContext &s = session();
+        s.SFZJLX = QStringLiteral("201");
+        s.LXDH = QStringLiteral("13800000001");
+        s.LXDZ = QStringLiteral("北京市东城区东四十条1号");
+    }
+
+    // The window the menu item opens, as a user would open it.
+    Tfrm_Cgssb_Zcsb *Open(const char *item = "N_Zcsb")
+    {
+        if (!main_) {
+            main_ = std::make_unique<TfrmCgssb>([] { return false; });
+            main_->show();
+        }
+        main_->menuItem(QString::fromLatin1(item))->trigger();
+        auto *window = qobject_cast<Tfrm_Cgssb_Zcsb *>(OpenChildren(main_.get()).value(0));
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    template <class T>
+    static T *Control(QWidget *window, const char *name)
+    {
+        T *control = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    // Types into a box: Latin text key by key, Chinese through the input
+    // method, as the user's keyboard delivers it.
+    static void Type(QWidget *window, const char *name, const QString &text)
+    {
+        auto *box = Control<QLineEdit>(window, name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QCoreApplication::sendEvent(box, &commit);
+            }
+        }
+    }
+    static void Enter(QWidget *window, const char *name)
+    {
+        QTest::keyClick(Control<QLineEdit>(window, name), Qt::Key_Return);
+    }
+    // Picks an entry as the user would: the box changes and reports the choice.
+    static void Choose(QWidget *window, const char *name, const QString &text)
+    {
+        auto *box = Control<QComboBox>(window, name);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << name << " " << text.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    static void Click(QWidget *window, const char *name)
+    {
+        QTest::mouseClick(Control<QPushButton>(window, name), Qt::LeftButton);
+    }
+    static QString Text(QWidget *window, const char *name) { return Control<QLineEdit>(window, name)->text(); }
+
+    // What the dialogs said since the last look.
+    QStringList Said()
+    {
+        const QStringList said = dialogs->messages();
+        dialogs->clear();
+        return said;
+    }
+
+    // The request a step wrote: the subject and the fixed clock name the file.
+    QString Request(const QString &subject) const
+    {
+        return QString::fromUtf8(ReadFileBytes(AppDir() + QStringLiteral("Temp/taxML_") + subject
+                                               + QStringLiteral("_20260301_20260331_093000_1_V1.0.xml")));
+    }
+
+    // Verification of a person by a dealer's window.
+    void VerifyPerson(QWidget *w, const QString &id, const QString &name)
+    {
+        Choose(w, "cbb_IDType", QStringLiteral("居民身份证"));
+        Type(w, "edt_IDNum", id);
+        Type(w, "edt_Nsrmc", name);
+        Click(w, "btn_Query");
+    }
+    // Invoice and price of a domestic purchase made on `day`.
+    void EnterInvoice(QWidget *w, const QString &number, const QString &price, const QDate &day)
+    {
+        Type(w, "edt_Fphm", number);
+        Type(w, "edt_Bhsjg", price);
+        Control<QDateEdit>(w, "dtpckr_Fpkjrq")->setDate(day);
+        Control<QDateEdit>(w, "dtpckr_Gzrq")->setDate(day);
+    }
+    // A dealer's window verified, fetched and calculated for `vin`.
+    Tfrm_Cgssb_Zcsb *Calculated(const char *vin)
+    {
+        Tfrm_Cgssb_Zcsb *w = Open();
+        // Enter in the document number verifies and leaves the buyer's fields open.
+        Choose(w, "cbb_IDType", QStringLiteral("居民身份证"));
+        Type(w, "edt_IDNum", kPerson);
+        Type(w, "edt_Nsrmc", kPersonName);
+        Enter(w, "edt_IDNum");
+        EXPECT_TRUE(w->verified());
+        EXPECT_TRUE(Control<QLineEdit>(w, "edt_Nsrmc")->isEnabled());
+        Type(w, "edt_Clsbdm", QString::fromLatin1(vin));
+        Enter(w, "edt_Clsbdm");
+        EnterInvoice(w, QStringLiteral("00012345"), QStringLiteral("100000.00"), QDate(2026, 3, 10));
+        Click(w, "btn_Js");
+        EXPECT_TRUE(w->calculated()) << Said().join(QLatin1Char('|')).toStdString();
+        return w;
+    }
+
+    QString Column(const QString &column, const QString &vin)
+    {
+        return ShellTest::Column(QStringLiteral("Select %1 From cgs_cgssbb Where FSZL_CLSBDM = %2").arg(column, SqlQuote(vin)))
+            .value(0);
+    }
+
+    QTemporaryDir data_;
+    harness::SandboxProcess sandbox_;
+    std::unique_ptr<TfrmCgssb> main_;
+    PdfPrintService *printer_ = nullptr;
+};
+
+// What the request files must hold, kept beside the test.
+QString Expected(const char *name)
+{
+    return QString::fromUtf8(ReadFileBytes(QStringLiteral(VPT_TEST_REQUESTS "/") + QLatin1String(name))).trimmed();
+}
+
+TEST_F(NewCarWindow, DealerWalksFromVerificationToThePrintedFormWithTheExactRequests)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("车辆购置税新车申报"));
+    EXPECT_EQ(Control<QComboBox>(w, "cbb_Bsdt")->currentText(), kHallName);
+    EXPECT_EQ(Text(w, "edt_Fpdm"), kInvoiceCode);
+    EXPECT_EQ(Text(w, "edt_Dlrmc"), QStringLiteral("北京远航汽车销售有限公司"));
+    EXPECT_FALSE(Control<QWidget>(w, "pnl_Dlrxx")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(w, "btn_Print")->isEnabled());
+    EXPECT_TRUE(Control<QTextBrowser>(w, "web_Tbsm")->toPlainText().contains(QStringLiteral("数电发票")));
+
+    QStringList requests;
+    VerifyPerson(w, kPerson, kPersonName);
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【身份验证】成功，请进行【获取车辆信息】操作。")});
+    EXPECT_TRUE(w->verified());
+    EXPECT_FALSE(Control<QLineEdit>(w, "edt_IDNum")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(w, "cbb_Gbhy")->currentText(), QStringLiteral("个人车购税纳税人"));
+    requests << Request(QString());   // named after 纳税人识别号 as typed: empty for an identity card
+
+    Type(w, "edt_Clsbdm", QString::fromLatin1(seed::kDomesticCar));
+    Enter(w, "edt_Clsbdm");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【获取车辆信息】成功，请填写车辆价格信息后，进行【计税】操作。")});
+    EXPECT_FALSE(Text(w, "edt_Cp").isEmpty());
+    requests << Request(kPerson);
+
+    EnterInvoice(w, QStringLiteral("00012345"), QStringLiteral("150000.00"), QDate(2026, 3, 10));
+    EXPECT_EQ(Text(w, "edt_hsjg"), QStringLiteral("169500.00"));
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【计税】未完成，请先【计税】。")});
+    Click(w, "btn_Js");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【计税】成功，请进行【申报】操作。")});   // in time: no late fee
+    EXPECT_EQ(Text(w, "edt_Ynse"), QStringLiteral("15000.00"));
+    requests << Request(kPerson);
+
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("请先保存数据后再申报!")});
+    Click(w, "btn_Save");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("保存成功。")});
+    EXPECT_EQ(Column(QStringLiteral("SBZT"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("1"));
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("申报成功，请打印车购税纳税申报表至选定办税服务厅办理后续业务。")});
+    requests << Request(kPerson);
+    EXPECT_TRUE(w->filed());
+    for (const char *locked : {"btn_Sb", "btn_Save", "btn_Js", "pnl_Nsrxx", "pnl_Jgxx", "cbb_Bsdt"})
+        EXPECT_FALSE(Control<QWidget>(w, locked)->isEnabled()) << locked;
+    EXPECT_EQ(Column(QStringLiteral("SBZT"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("2"));
+    EXPECT_EQ(Column(QStringLiteral("SBZGSM"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("申报成功。"));
+    EXPECT_EQ(Column(QStringLiteral("FPXX_JDCHSJG"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("169500.00"));
+
+    const char *names[] = {"CG28.xml", "CG14.xml", "CG30.xml", "CG06.xml"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(requests.value(i), Expected(names[i])) << names[i];
+
+    // Printing shows the form window; its print button prints the form.
+    bool printedFromDialog = false;
+    WhenModalShown([&](QWidget *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
+        printedFromDialog = printer_->printed().size() == 1;
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    Click(w, "btn_Print");
+    EXPECT_TRUE(printedFromDialog);
+    EXPECT_TRUE(QFile::exists(printer_->printed().value(0)));
+}
+
+TEST_F(NewCarWindow, NaturalPersonFilesForHimselfAndIsToldOfTheLateFeeWithItsDeadline)
+{
+    LogInAsPerson();
+    Tfrm_Cgssb_Zcsb *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w, "edt_IDNum"), kPerson);
+    EXPECT_EQ(Control<QComboBox>(w, "cbb_IDType")->currentText(), QStringLiteral("居民身份证"));
+    for (const char *locked : {"cbb_IDType", "edt_IDNum", "edt_Nsrsbh", "cbb_Gbhy", "cbb_Djzclx"})
+        EXPECT_FALSE(Control<QWidget>(w, locked)->isEnabled()) << locked;
+    EXPECT_EQ(Control<QComboBox>(w, "cbb_Djzclx")->currentText(), QStringLiteral("其他"));
+    EXPECT_TRUE(Control<QWidget>(w, "pnl_Dlrxx")->isEnabled());
+
+    Click(w, "btn_Query");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【身份验证】成功，请进行【获取车辆信息】操作。")});
+    Type(w, "edt_Clsbdm", QString::fromLatin1(seed::kOtherDomesticCar));
+    Click(w, "btn_Tjsh");
+    Said();
+    // Bought in January: the deadline passed on 6 March.
+    EnterInvoice(w, QStringLiteral("00054321"), QStringLiteral("100000.00"), QDate(2026, 1, 5));
+    Click(w, "btn_Js");
+    const QStringList said = Said();
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("【计税】成功，请进行【申报】操作。"));
+    EXPECT_EQ(said[1], QStringLiteral("车辆购置税的缴纳期限为购车发票开具之日起60天，从第六十一天开始，按照应纳税额的万分之五，每日加收滞纳金。"
+                                      "本车的税款限缴日期为2026-03-06，您当前需要交纳税收滞纳金")
+                           + Text(w, "edt_Znj") + QStringLiteral("元。"));
+    EXPECT_GT(Text(w, "edt_Znj").toDouble(), 0.0);
+    Click(w, "btn_Save");
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said().value(1), QStringLiteral("申报成功，请打印车购税纳税申报表至选定办税服务厅办理后续业务。"));
+    EXPECT_EQ(Column(QStringLiteral("SBZT"), QString::fromLatin1(seed::kOtherDomesticCar)), QStringLiteral("2"));
+    EXPECT_EQ(Column(QStringLiteral("NSRSF"), QString::fromLatin1(seed::kOtherDomesticCar)), QStringLiteral("1"));
+}
+
+// An edit after the calculation: the figures go and filing waits for a new one.
+struct Edit {
+    const char *name;
+    std::function<void(QWidget *)> apply;
+    const char *refusal;
+    std::function<void(QWidget *)> undo = [](QWidget *) {};
+};
+
+class NewCarInvalidation : public NewCarWindow, public testing::WithParamInterface<Edit> {};
+
+TEST_P(NewCarInvalidation, FilingIsRefusedUntilCalculatedAgain)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Calculated(seed::kElectricCar);
+    ASSERT_TRUE(w->calculated());
+    Said();
+    GetParam().apply(w);
+    EXPECT_FALSE(w->calculated());
+    EXPECT_EQ(Text(w, "edt_Ynse"), QStringLiteral("0.00"));
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said(), QStringList{QString::fromUtf8(GetParam().refusal)});
+    GetParam().undo(w);
+    if (!w->verified())
+        VerifyPerson(w, kPerson, kPersonName);
+    if (!w->vehicleFetched()) {
+        Type(w, "edt_Clsbdm", QString::fromLatin1(seed::kElectricCar));
+        Click(w, "btn_Tjsh");
+    }
+    Click(w, "btn_Js");
+    EXPECT_TRUE(w->calculated()) << Said().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterCalculation, NewCarInvalidation, testing::Values(
+    Edit{"Price", [](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("edt_Bhsjg")), Qt::Key_Backspace); },
+         "【计税】未完成，请先【计税】。"},
+    Edit{"Vin", [](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("edt_Clsbdm")), Qt::Key_Backspace); },
+         "请先【获取车辆信息】。"},
+    Edit{"Place", [](QWidget *w) { w->findChild<QRadioButton *>(QStringLiteral("rb_Jw"))->click(); },
+         "【计税】未完成，请先【计税】。", [](QWidget *w) { w->findChild<QRadioButton *>(QStringLiteral("rb_Jn"))->click(); }},
+    Edit{"InvoiceDate", [](QWidget *w) { w->findChild<QDateEdit *>(QStringLiteral("dtpckr_Fpkjrq"))->setDate(QDate(2026, 3, 9)); },
+         "【计税】未完成，请先【计税】。"},
+    Edit{"BuyerName", [](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("edt_Nsrmc")), Qt::Key_Backspace); },
+         "请先进行【身份验证】。"}),
+    [](const testing::TestParamInfo<Edit> &info) { return std::string(info.param.name); });
+
+TEST_F(NewCarWindow, SavingAsksBeforeOverwritingAndNeverTouchesAFiledRow)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Open();
+    const QString vin = QString::fromLatin1(seed::kImportedCar);
+    // Saving needs none of the server steps.
+    Choose(w, "cbb_IDType", QStringLiteral("居民身份证"));
+    Type(w, "edt_IDNum", kPerson);
+    Type(w, "edt_Lxdh", QStringLiteral("13800000001"));
+    Type(w, "edt_Clsbdm", vin);
+    Control<QComboBox>(w, "cbb_Cdsx")->setCurrentIndex(1);
+    EnterInvoice(w, QStringLiteral("00012345"), QStringLiteral("100.00"), QDate(2026, 3, 10));
+    Type(w, "edt_hsjg", QStringLiteral("113.03"));
+    Click(w, "btn_Save");
+    EXPECT_EQ(dialogs->lastFocus(), Control<QLineEdit>(w, "edt_hsjg"));
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("机动车销售统一发票含税价格是不含税价格乘以1.13，允许2分钱误差")});
+    Type(w, "edt_hsjg", QStringLiteral("113.02"));
+    Click(w, "btn_Save");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("保存成功。")});
+
+    Type(w, "edt_Bhsjg", QStringLiteral("200.00"));
+    dialogs->answerNext(true);
+    Click(w, "btn_Save");
+    EXPECT_EQ(Said(), (QStringList{QStringLiteral("该车辆信息已存在，是否覆盖数据？"), QStringLiteral("保存成功。")}));
+    EXPECT_EQ(ShellTest::Column(QStringLiteral("Select FPXX_JDCHSJG From cgs_cgssbb")), QStringList{QStringLiteral("226.00")});
+
+    Exec(QStringLiteral("Update cgs_cgssbb set SBZT = '2'"));
+    Click(w, "btn_Save");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("该车辆已经申报成功，不能修改。")});
+    EXPECT_EQ(ShellTest::Column(QStringLiteral("Select FPXX_JDCHSJG From cgs_cgssbb")), QStringList{QStringLiteral("226.00")});
+}
+
+TEST_F(NewCarWindow, TwoOpenWindowsEachSendTheBuyerTheyVerified)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *first = Open("N_Zcsb");
+    VerifyPerson(first, kPerson, kPersonName);
+    Tfrm_Cgssb_Zcsb *second = Open("N_Zcsb_qlc");
+    ASSERT_NE(first, second);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("车辆购置税新车申报(全流程)"));
+    EXPECT_FALSE(Control<QComboBox>(second, "cbb_Bsdt")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(second, "cbb_Bsdt")->currentIndex(), 0);
+    VerifyPerson(second, kOtherPerson, kOtherPersonName);
+    EXPECT_EQ(Said().size(), 2);
+
+    Type(first, "edt_Clsbdm", QString::fromLatin1(seed::kDomesticCar));
+    Click(first, "btn_Tjsh");
+    const QString lookup = Request(kPerson);
+    EXPECT_TRUE(lookup.contains(QStringLiteral("<sfzjhm>") + kPerson + QStringLiteral("</sfzjhm>"))) << lookup.toStdString();
+    EXPECT_FALSE(lookup.contains(kOtherPerson));
+    EXPECT_EQ(first->verifiedBuyer().sfzjhm, kPerson);
+    EXPECT_EQ(second->verifiedBuyer().sfzjhm, kOtherPerson);
+}
+
+TEST_F(NewCarWindow, AcceptedFilingTheDatabaseRefusedIsKeptFiledAndStoredLater)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Calculated(seed::kDomesticCar);
+    Click(w, "btn_Save");
+    Said();
+    // The row can be read but not marked filed.
+    Exec(QStringLiteral("Create trigger refuse_filing before update on cgs_cgssbb when new.SBZT = '2' "
+                        "begin select raise(abort, 'disk full'); end"));
+    dialogs->answerNext(true);    // try again: still refused
+    dialogs->answerNext(false);   // stop asking
+    Click(w, "btn_Sb");
+    const QStringList said = Said();
+    ASSERT_EQ(said.size(), 4) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("申报成功，请打印车购税纳税申报表至选定办税服务厅办理后续业务。"));
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("申报已被税务机关受理，但申报记录未能保存到本机数据库")));
+    EXPECT_EQ(said[2], said[1]);
+    EXPECT_TRUE(said[3].startsWith(QStringLiteral("申报已受理，申报记录尚未保存到本机")));
+    EXPECT_TRUE(w->filed());
+    EXPECT_FALSE(Control<QPushButton>(w, "btn_Sb")->isEnabled());
+    EXPECT_EQ(Column(QStringLiteral("SBZT"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("1"));
+
+    Exec(QStringLiteral("Drop trigger refuse_filing"));
+    WhenModalShown([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    Click(w, "btn_Print");
+    EXPECT_EQ(Said(), QStringList());
+    EXPECT_EQ(Column(QStringLiteral("SBZT"), QString::fromLatin1(seed::kDomesticCar)), QStringLiteral("2"));
+}
+
+TEST_F(NewCarWindow, StoredDeclarationOpensReadOnlyWhenFiledAndEditableOtherwise)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Open();
+    TWssbxx record;
+    record.SBZT = QStringLiteral("2");
+    record.GCR_SFZJZL = QStringLiteral("201");
+    record.GCR_SFZJHM = kPerson;
+    record.FSZL_CLSBDM = QString::fromLatin1(seed::kDomesticCar);
+    record.FSZL_GZDSX = QStringLiteral("2");
+    record.FPXX_JDCBHSJG = QStringLiteral("100.00");
+    record.FPXX_JDCHSJG = QStringLiteral("117.00");   // stored with the old factor: kept as stored
+    record.SLSWJGMC = kHallName;
+    w->ShowDeclaration(record);
+    EXPECT_TRUE(w->filed());
+    EXPECT_EQ(Text(w, "edt_hsjg"), QStringLiteral("117.00"));
+    EXPECT_TRUE(Control<QRadioButton>(w, "rb_Jw")->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(w, "edt_Fphm")->isVisibleTo(w));
+    EXPECT_FALSE(Control<QDateEdit>(w, "dtpckr_Xjrq")->isVisibleTo(w));   // no deadline stored
+    for (const char *locked : {"btn_Reset", "btn_Save", "btn_Js", "btn_Sb", "pnl_Clxx", "cbb_Bsdt"})
+        EXPECT_FALSE(Control<QWidget>(w, locked)->isEnabled()) << locked;
+    EXPECT_TRUE(Control<QPushButton>(w, "btn_Print")->isEnabled());
+
+    record.SBZT = QStringLiteral("1");
+    w->ShowDeclaration(record);
+    EXPECT_FALSE(w->filed());
+    EXPECT_TRUE(Control<QPushButton>(w, "btn_Save")->isEnabled());
+    Click(w, "btn_Sb");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("请先进行【身份验证】。")});
+}
+
+TEST_F(NewCarWindow, EveryControlCarriesItsCaptionForAssistiveTechnology)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Open();
+    for (QWidget *control : w->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        const bool input = name.startsWith(QLatin1String("edt_")) || name.startsWith(QLatin1String("cbb_"))
+            || name.startsWith(QLatin1String("dtpckr_")) || name.startsWith(QLatin1String("btn_"))
+            || name.startsWith(QLatin1String("rb_"));
+        if (input)
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << name.toStdString();
+    }
+    EXPECT_EQ(Control<QLineEdit>(w, "edt_Fphm")->maxLength(), 20);   // a digital invoice number
+    EXPECT_EQ(Control<QLineEdit>(w, "edt_Clsbdm")->maxLength(), 17);
+}
+
+} // namespace
+} // namespace vpt::test
