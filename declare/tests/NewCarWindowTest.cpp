@@ -14,6 +14,7 @@
 #include "store/db/Database.h"
 #include "store/dict/DdUtil.h"
 #include "store/util/TextFile.h"
+#include "store/util/XmlText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -221,10 +222,30 @@ protected:
     PdfPrintService *printer_ = nullptr;
 };
 
-// What the request files must hold, kept beside the test.
-QString Expected(const char *name)
+// What a request file must hold, kept beside the test. What the sandbox's
+// seed answered stands there as ${buyer.…} and ${vehicle.…}, filled from the
+// buyer and the vehicle the window received, so a regenerated seed changes
+// nothing here; everything else is exact.
+QString Expected(const char *name, const Tfrm_Cgssb_Base &window, const QString &vin)
 {
-    return QString::fromUtf8(ReadFileBytes(QStringLiteral(VPT_TEST_REQUESTS "/") + QLatin1String(name))).trimmed();
+    QString text = QString::fromUtf8(ReadFileBytes(QStringLiteral(VPT_TEST_REQUESTS "/") + QLatin1String(name))).trimmed();
+    const TVerifiedBuyer &b = window.verifiedBuyer();
+    const TFetchedVehicle &v = window.fetchedVehicle();
+    const std::pair<const char *, QString> values[] = {
+        {"vin", vin},
+        {"buyer.nsrsbh", b.nsrsbh}, {"buyer.djxh", b.djxh}, {"buyer.sfzjlx_dm", b.sfzjlx_dm}, {"buyer.sfzjhm", b.sfzjhm},
+        {"buyer.nsrmc", b.nsrmc}, {"buyer.gj_dm", b.gj_dm}, {"buyer.csrq", b.csrq}, {"buyer.xb", b.xb},
+        {"buyer.lxdh", b.lxdh}, {"buyer.lxdz", b.lxdz}, {"buyer.gjhy", b.gjhy}, {"buyer.hydm", b.hydm},
+        {"buyer.djzclx", b.djzclx},
+        {"vehicle.fdjhm", v.fdjhm}, {"vehicle.jdczccchgz", v.jdczccchgz}, {"vehicle.clxlh", v.clxlh},
+        {"vehicle.clscqymc", v.clscqymc}, {"vehicle.cllbDm1", v.cllbDm1}, {"vehicle.cllxDm", v.cllxDm},
+        {"vehicle.clcp", v.clcp}, {"vehicle.clxh", v.clxh}, {"vehicle.cldw", v.cldw}, {"vehicle.zws", v.zws},
+        {"vehicle.pql", v.pql}, {"vehicle.clgzsrlnyzlDm", v.clgzsrlnyzlDm}, {"vehicle.zypz", v.zypz},
+        {"vehicle.zdjsjg", v.zdjsjg}, {"vehicle.cdsx", v.cdsx},
+    };
+    for (const auto &[token, value] : values)
+        text.replace(QStringLiteral("${") + QLatin1String(token) + QLatin1Char('}'), XmlEscape(value));
+    return text;
 }
 
 TEST_F(NewCarWindow, DealerWalksFromVerificationToThePrintedFormWithTheExactRequests)
@@ -280,7 +301,7 @@ TEST_F(NewCarWindow, DealerWalksFromVerificationToThePrintedFormWithTheExactRequ
 
     const char *names[] = {"CG28.xml", "CG14.xml", "CG30.xml", "CG06.xml"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(requests.value(i), Expected(names[i])) << names[i];
+        EXPECT_EQ(requests.value(i), Expected(names[i], *w, QString::fromLatin1(seed::kDomesticCar))) << names[i];
 
     // Printing shows the form window; its print button prints the form.
     bool printedFromDialog = false;

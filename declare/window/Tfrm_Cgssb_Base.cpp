@@ -3,9 +3,10 @@
 #include "app/session/CheckDefaults.h"
 #include "app/session/SessionServiceStep.h"
 #include "declare/messages/VehicleMessages.h"
-#include "declare/record/DeclarationDefaults.h"
 #include "declare/record/DeclarationMapping.h"
 #include "print/forms/Tfrm_Report.h"
+#include "refdata/reference/ReferenceData.h"
+#include "refdata/registration/RegisterOnBehalf.h"
 #include "refdata/messages/RegistrationMessages.h"
 #include "store/AppDirectory.h"
 #include "store/dict/DdUtil.h"
@@ -577,19 +578,18 @@ void Tfrm_Cgssb_Base::FillHalls()
 {
     cbb_Bsdt->clear();
     cbb_Bsdt->addItem(kChoose);
-    const std::optional<QList<HallRow>> halls = LoadHalls();
+    const std::optional<QList<TBsfwdtxx>> halls = LoadHalls();
     if (!halls) {
         ShowInfo(kDbFailedMessage);
         return;
     }
     int chosen = 0;
-    for (const HallRow &hall : *halls) {
+    for (const TBsfwdtxx &hall : *halls) {
         cbb_Bsdt->addItem(hall.swjgmc);
-        if (hall.isDefault && chosen == 0)
+        if (hall.mrbs == QLatin1String("1") && chosen == 0)
             chosen = cbb_Bsdt->count() - 1;
     }
-    if (FullProcessFlag() != QLatin1String("Y"))
-        cbb_Bsdt->setCurrentIndex(chosen);
+    cbb_Bsdt->setCurrentIndex(chosen);
 }
 
 void Tfrm_Cgssb_Base::PrefillNaturalPerson()
@@ -618,16 +618,31 @@ void Tfrm_Cgssb_Base::PrefillNaturalPerson()
 
 void Tfrm_Cgssb_Base::PrefillAccountDefaults()
 {
-    AccountDefaults defaults;
-    if (!LoadAccountDefaults(session().NSRSBH, defaults))
+    const QString nsrsbh = session().NSRSBH;
+    QString invoiceCode;
+    bool found = false;
+    const std::optional<QList<TDlrxx>> agents = QueryAgents(nsrsbh);
+    const std::optional<QList<TJbrxx>> handlers = QueryHandlers(nsrsbh);
+    if (!LoadInvoiceCode(nsrsbh, invoiceCode, found) || !agents || !handlers)
         ShowInfo(kDbFailedMessage);
-    edt_Fpdm->setText(defaults.invoiceCode);
-    edt_Dlrmc->setText(defaults.dlrmc);
-    edt_Dlrlxdz->setText(defaults.dlrdz);
-    edt_Dljbr->setText(defaults.jbr);
-    SelectName(cbb_Dlrsfzjzl, DdUtil().CodeToName(IdTypeList(kind_), defaults.jbrSfzjdm));
-    edt_Dlrsfzjhm->setText(defaults.jbrSfzjhm);
-    edt_Dlrlxdh->setText(defaults.jbrDh);
+    // An account of fully digital invoices keeps no code.
+    edt_Fpdm->setText(invoiceCode);
+    for (const TDlrxx &agent : agents.value_or(QList<TDlrxx>())) {
+        if (agent.mrbz == QLatin1String("Y")) {
+            edt_Dlrmc->setText(agent.dlrmc);
+            edt_Dlrlxdz->setText(agent.dlrdz);
+            break;
+        }
+    }
+    for (const TJbrxx &handler : handlers.value_or(QList<TJbrxx>())) {
+        if (handler.mrbs == QLatin1String("1")) {
+            edt_Dljbr->setText(handler.jbr);
+            SelectName(cbb_Dlrsfzjzl, DdUtil().CodeToName(IdTypeList(kind_), handler.sfzjdm));
+            edt_Dlrsfzjhm->setText(handler.sfzjhm);
+            edt_Dlrlxdh->setText(handler.dh);
+            break;
+        }
+    }
     // A buyer filing for himself names his own agent and handler.
     pnl_Dlrxx->setEnabled(session().NSRSF == QLatin1String("1"));
 }
@@ -720,10 +735,14 @@ void Tfrm_Cgssb_Base::VerifyIdentity(bool lockIdentity)
 
 void Tfrm_Cgssb_Base::OfferRegistration(const QString &offer)
 {
-    // Registering a person on the buyer's behalf is done in the
-    // registration windows; this window can only point there.
-    if (AskConfirm(offer))
-        ShowInfo(QStringLiteral("请先为该购车人办理自然人登记（登录窗口【注册】），登记成功后再进行【身份验证】。"), edt_IDNum);
+    if (!AskConfirm(offer))
+        return;
+    // Registered, the buyer is verified by running the verification again.
+    TNsrxx registered;
+    if (RegisterOnBehalf(cbb_IDType->currentText(), edt_IDNum->text(), edt_Nsrmc->text(), FullProcessFlag(), QString(),
+                         registered, this)
+        == QDialog::Accepted)
+        btn_Query->setFocus();
 }
 
 void Tfrm_Cgssb_Base::SetIdentityLocked(bool locked)
@@ -1033,18 +1052,21 @@ void Tfrm_Cgssb_Base::btn_ResetClick()
 
 void Tfrm_Cgssb_Base::cbb_BsdtChange()
 {
-    HallRow hall;
-    bool found = false;
-    if (!FindHallByName(cbb_Bsdt->currentText(), hall, found)) {
+    const std::optional<QList<TBsfwdtxx>> halls = LoadHalls();
+    if (!halls) {
         ShowInfo(kDbFailedMessage);
         return;
     }
-    if (!found)
-        return;
-    SessionContext &s = session();
-    s.swjgdm = hall.swjgdm;
-    s.swjgmc = hall.swjgmc;
-    s.sjrydm = hall.sjrydm;
+    const QString name = cbb_Bsdt->currentText().trimmed();
+    for (const TBsfwdtxx &hall : *halls) {
+        if (hall.swjgmc == name) {
+            SessionContext &s = session();
+            s.swjgdm = hall.swjgdm;
+            s.swjgmc = hall.swjgmc;
+            s.sjrydm = hall.sjrydm;
+            return;
+        }
+    }
 }
 
 // --- W10: purchase place -------------------------------------------------------------
