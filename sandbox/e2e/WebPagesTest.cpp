@@ -121,7 +121,7 @@ TEST_F(WebPages, PaymentPageShowsAHostileNameAsText)
     EXPECT_EQ(page.find("<script>"), std::string::npos);
 }
 
-TEST_F(WebPages, VoidedOrUnknownTicketsCannotBePaid)
+TEST_F(WebPages, VoidedExpiredOrUnknownTicketsCannotBePaid)
 {
     const Ticket ticket = RequestQrPayment(QStringLiteral("90000.00"));
     ASSERT_TRUE(Call(QStringLiteral("CG02"), BuildCg02Request(ticket.due.djxh, ticket.payment.dzsphm),
@@ -144,6 +144,15 @@ TEST_F(WebPages, VoidedOrUnknownTicketsCannotBePaid)
     ASSERT_TRUE(fresh.ok);
     EXPECT_EQ(Status(Http().Post("/simulate/pay/" + fresh.dzsphm.toStdString())), 200);
     EXPECT_EQ(TaxRecords(TaxState::Paid, ticket.vin).value(0).dzsphm, fresh.dzsphm);
+
+    // A ticket of an earlier day holds that day's late fee: out of date.
+    const Ticket yesterdays = RequestQrPayment(QStringLiteral("80000.00"));
+    ASSERT_EQ(Status(ConsolePost("/console/day", {{"day", "2025-03-16"}}, LogIn(kToken))), 303);
+    auto expired = Http().Get(yesterdays.page.toStdString());
+    EXPECT_NE(Body(expired).find("已过期"), std::string::npos) << Body(expired);
+    EXPECT_EQ(Body(expired).find("确认支付"), std::string::npos);
+    EXPECT_EQ(Status(Http().Post(yesterdays.page.toStdString())), 409);
+    EXPECT_TRUE(TaxRecords(TaxState::Paid, yesterdays.vin).isEmpty());
 }
 
 TEST_F(WebPages, ConsoleActionsNeedTheTokensCookieFromTheConsolesOwnPages)
