@@ -87,6 +87,18 @@ done
 echo "win32-tests: exports $exports; imports $imports"
 built=$SECONDS
 
+# Wine runs the host as a 32-bit Linux process. A kernel built without
+# 32-bit support refuses every such program ("Exec format error"); the DLL
+# and its exports are checked above, the host can only run elsewhere.
+if ! probe=$(wine --version 2>&1); then
+  if printf '%s' "$probe" | grep -q 'Exec format error'; then
+    echo "win32-tests: host SKIPPED, this kernel cannot run 32-bit programs (built and checked the DLL only)"
+    exit 0
+  fi
+  echo "win32-tests: wine does not start: $probe" >&2
+  exit 1
+fi
+
 # The POSIX side: reference bitmaps and the serial peer.
 posix=${VPT_POSIX_BUILD:-}
 if [ -z "$posix" ]; then
