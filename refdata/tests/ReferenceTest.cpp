@@ -32,6 +32,7 @@ namespace vpt::test {
 namespace {
 
 const QString kPassword = QStringLiteral("Dealer#2026");
+const QString kDealer = QString::fromLatin1(seed::kPlainDealer.nsrsbh);
 
 void SelectRow(QWidget *window, int row)
 {
@@ -191,10 +192,10 @@ TEST_F(ReferenceTest, HallDownloadKeepsASurvivingDefaultAndRollsBackOnAFailure)
 
 TEST_F(RefdataTest, DefaultAgentIsTheChosenRowEvenWhenAnotherHasTheSameName)
 {
-    LogInAs("2", QStringLiteral("91310115MA1FL2T824"));
+    LogInAs("2", kDealer);
     for (const char *address : {"上海市浦东新区一号", "上海市浦东新区二号"})
-        Exec(QStringLiteral("Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values ('91310115MA1FL2T824', '刘洋', '%1', 'N')")
-                 .arg(QString::fromUtf8(address)));
+        Exec(QStringLiteral("Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values (%1, '刘洋', '%2', 'N')")
+                 .arg(SqlQuote(kDealer), QString::fromUtf8(address)));
     Tfrm_JbxxDlrXxsz window;
     window.show();
     SelectRow(&window, 1);
@@ -207,8 +208,8 @@ TEST_F(RefdataTest, DefaultAgentIsTheChosenRowEvenWhenAnotherHasTheSameName)
 
 TEST_F(RefdataTest, InvoiceCodeOfElevenDigitsIsRefusedAndAFailedReplacementKeepsTheOldCode)
 {
-    LogInAs("2", QStringLiteral("91310115MA1FL2T824"));
-    Exec("Insert into cgs_fpdm (nsrsbh, fpdm) values ('91310115MA1FL2T824', '011002500111')");
+    LogInAs("2", kDealer);
+    Exec("Insert into cgs_fpdm (nsrsbh, fpdm) values (" + SqlQuote(kDealer) + ", '011002500111')");
     Tfrm_fpdmsz window;
     window.show();
     EXPECT_EQ(Control<QLabel>(&window, "lbl_Current")->text(), QStringLiteral("当前默认发票代码：011002500111"));
@@ -230,7 +231,7 @@ TEST_F(RefdataTest, InvoiceCodeOfElevenDigitsIsRefusedAndAFailedReplacementKeeps
 
 TEST_F(RefdataTest, DealerProfileSavesTheDealersContactAndIsReadOnlyForOthers)
 {
-    const QString dealer = QStringLiteral("91310115MA1FL2T824");
+    const QString dealer = kDealer;
     AddAccount("2", dealer, "x");
     Exec("Update cgs_nsrjbxx Set HYDM = '5261', DJZCLX = '173', LXDH = '021-1' Where NSRSBH = " + SqlQuote(dealer));
     LogInAs("2", dealer);
@@ -248,7 +249,7 @@ TEST_F(RefdataTest, DealerProfileSavesTheDealersContactAndIsReadOnlyForOthers)
         EXPECT_EQ(Rows("Select LXDH, LXDZ From cgs_nsrjbxx"), QStringList{QStringLiteral("021-68888888|上海市浦东新区世纪大道1号")});
         window.close();
     }
-    LogInAs("1", QStringLiteral("110105198001010016"));
+    LogInAs("1", QString::fromLatin1(seed::kRegisteredPerson.sfzjhm));
     Tfrm_Jbxx_Jxsxxsz window;
     window.show();
     EXPECT_FALSE(Control(&window, "btnSave")->isEnabled());
@@ -258,7 +259,7 @@ TEST_F(RefdataTest, DealerProfileSavesTheDealersContactAndIsReadOnlyForOthers)
 
 TEST_F(RefdataTest, BasicInformationUpdatesOnlyTheLoggedInDealersRowAndKeepsWhatTheAnswerLacks)
 {
-    const QString dealer = QStringLiteral("91310115MA1FL2T824");
+    const QString dealer = kDealer;
     AddAccount("2", dealer, "x", "", "N");
     Exec("Update cgs_nsrjbxx Set LXDH = '021-1', KHYH = '老银行' Where NSRSBH = " + SqlQuote(dealer));
     LogInAs("2", dealer);
@@ -269,7 +270,7 @@ TEST_F(RefdataTest, BasicInformationUpdatesOnlyTheLoggedInDealersRowAndKeepsWhat
         return file;
     };
     const QString before = Rows("Select * From cgs_nsrjbxx").join('\n');
-    const BasicInfoImport other = ImportBasicInfoFile(answer("91110105MA01D5K773", "<DJXH>1</DJXH><QLCBZ>Y</QLCBZ>"));
+    const BasicInfoImport other = ImportBasicInfoFile(answer(QString::fromLatin1(seed::kFullProcessDealer.nsrsbh), "<DJXH>1</DJXH><QLCBZ>Y</QLCBZ>"));
     EXPECT_EQ(other.result, BasicInfoResult::OtherTaxpayer);
     EXPECT_FALSE(other.fullProcess.has_value());
     EXPECT_EQ(ImportBasicInfoFile(answer(dealer, "<QLCBZ>Y</QLCBZ>")).result, BasicInfoResult::OtherTaxpayer);

@@ -269,7 +269,7 @@ TEST_F(RegistrationAgainstSandbox, BuyerRegisteredOnBehalfBecomesTheVerifiedBuye
     EXPECT_TRUE(VerifyPassword("own-secret", Stored("DLMM", "NSRSBH = " + SqlQuote(id))));
 }
 
-TEST_F(RegistrationAgainstSandbox, ChooserOpensTheDealerWindowByDefaultAndTheCloseButtonNothing)
+TEST_F(RefdataTest, ChooserOpensTheDealerWindowByDefaultAndTheCloseButtonNothing)
 {
     QStringList opened;
     WhenModalShown([&](QWidget *chooser) {
