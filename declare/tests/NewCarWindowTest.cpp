@@ -86,7 +86,8 @@ protected:
     }
     void LogInAsDealer()
     {
-        LogIn(QStringLiteral("2"), kDealer, QString::fromUtf8(seed::kFullProcessDealer.nsrmc), QStringLiteral("10111010500000001"));
+        LogIn(QStringLiteral("2"), kDealer, QString::fromUtf8(seed::kFullProcessDealer.nsrmc),
+              QString::fromLatin1(seed::kFullProcessDealer.djxh));
         Exec(QStringLiteral("Insert into cgs_dlrxxb (nsrsbh, dlrmc, dlrdz, mrbz) values (%1, '北京远航汽车销售有限公司', "
                             "'北京市朝阳区望京路1号', 'Y')")
                  .arg(SqlQuote(kDealer)));

@@ -211,6 +211,11 @@ void Tfrm_Cgssb_Base::BuildForm()
     dtpckr_Xsrq = date(QStringLiteral("dtpckr_Xsrq"), QStringLiteral("免税条件消失日期"), 9, 2);
     edt_Ywszmhm = edit(QStringLiteral("edt_Ywszmhm"), QStringLiteral("原完税证明号码"), 50, 10, 0);
     cbb_Mjtj = combo(QStringLiteral("cbb_Mjtj"), QStringLiteral("免（减）税条件"), 10, 1);
+    // The vehicle comes from its lookup: only its code and the purchase date are typed.
+    for (QWidget *fetched : std::initializer_list<QWidget *>{edt_Clhgzbh, edt_Cp, cbb_Cdsx, cbb_Cllb, edt_Fdjhm, edt_Dw,
+                                                             cbb_Cllx, cbb_Rlnyzl, edt_Zw, edt_Xh, edt_Pql, edt_Scqymc,
+                                                             edt_Zypz})
+        fetched->setEnabled(false);
     hide({edt_Hdjsjg, edt_Zdjsjg, edt_Jdcjshj, cbb_Sblx, cbb_Tslx, cbb_Jsfs, cbb_Bslx, cbb_Tsjslx, cbb_Qclxdm, cbb_Dzxxlx,
           dtpckr_Ccnssbrq, dtpckr_Xsrq, edt_Ywszmhm, cbb_Mjtj});
 
@@ -320,6 +325,7 @@ void Tfrm_Cgssb_Base::BuildForm()
     web_Tbsm->setObjectName(QStringLiteral("web_Tbsm"));
     web_Tbsm->setAccessibleName(QStringLiteral("填表说明"));
     web_Tbsm->setOpenExternalLinks(false);
+    web_Tbsm->setMinimumWidth(320);
 
     auto *split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("spl_Form"));
@@ -1036,7 +1042,6 @@ void Tfrm_Cgssb_Base::btn_ResetClick()
         for (QLineEdit *box : {edt_Nsrmc, edt_Lxdh, edt_Postcode, edt_Lxdz})
             box->clear();
         ClearFields();
-        cbb_Cdsx->setEnabled(true);
         // A natural person declares for himself: his identity comes back.
         if (session().NSRSF == QLatin1String("1"))
             PrefillNaturalPerson();

@@ -12,6 +12,8 @@
 #include "app/session/SessionContext.h"
 #include "app/shell/TfrmCgssb.h"
 #include "app/shell/Tfrmlogin.h"
+#include "declare/record/DeclarationMapping.h"
+#include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "print/tools/PrintShots.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
@@ -24,6 +26,7 @@
 #include "refdata/registration/Tfrm_nsrReg.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
+#include "store/dict/DdUtil.h"
 #include "store/security/PasswordHash.h"
 
 #include <QApplication>
@@ -114,6 +117,87 @@ std::unique_ptr<QWidget> Dealer()
     return window;
 }
 
+// The new-car window of the sample dealer (or of a natural person), tall
+// enough to show every panel.
+std::unique_ptr<vpt::Tfrm_Cgssb_Zcsb> NewCarWindow(bool person = false)
+{
+    if (person) {
+        LogInAs("1", "110101199003071234", "张伟", "");
+        vpt::SessionContext &s = session();
+        s.SFZJHM = s.NSRSBH;
+        s.SFZJLX = QStringLiteral("201");
+        s.LXDH = QStringLiteral("13800138000");
+        s.LXDZ = QStringLiteral("北京市东城区东四十条1号");
+    } else {
+        LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
+        session().SFZJHM = session().NSRSBH;
+    }
+    auto window = std::make_unique<vpt::Tfrm_Cgssb_Zcsb>();
+    window->setWindowTitle(QStringLiteral("车辆购置税新车申报"));
+    window->setFullProcessFlag(QStringLiteral("N"));
+    window->resize(1500, 1160);
+    return window;
+}
+
+// A declaration of the sample dealer as the window shows it once the server
+// steps ran: saved (status "1") or filed ("2"), bought at home or abroad.
+std::unique_ptr<QWidget> NewCarDeclaration(const char *status, bool abroad)
+{
+    auto window = NewCarWindow();
+    vpt::DeclarationFields f;
+    f.idType = QStringLiteral("居民身份证");
+    f.idNum = QStringLiteral("110105198001010016");
+    f.nsrsbh = f.idNum;
+    f.nsrmc = QStringLiteral("张伟");
+    f.gbhy = f.hymx = QStringLiteral("个人车购税纳税人");
+    f.djzclx = QStringLiteral("其他");
+    f.lxdh = QStringLiteral("13800000001");
+    f.lxdz = QStringLiteral("北京市朝阳区望京街10号");
+    f.clsbdm = abroad ? QStringLiteral("WBA6LG93XSA101029") : QStringLiteral("LHA3PS936SD100861");
+    f.hgzbh = QStringLiteral("WLH000000001234");
+    f.cp = abroad ? QStringLiteral("Bavaria") : QStringLiteral("青山");
+    f.cdsx = abroad ? QStringLiteral("进口") : QStringLiteral("国产");
+    f.cllb = QStringLiteral("汽车");
+    f.cllx = QStringLiteral("小型轿车");
+    f.rlnyzl = abroad ? QStringLiteral("汽油") : QStringLiteral("电");
+    f.fdjhm = QStringLiteral("TZ220XS0012");
+    f.zw = QStringLiteral("5");
+    f.xh = QStringLiteral("QS7000BEV");
+    f.pql = abroad ? QStringLiteral("1998") : QString();
+    f.scqymc = abroad ? QStringLiteral("Bavaria Motoren AG") : QStringLiteral("青山新能源汽车有限公司");
+    f.zypz = QStringLiteral("自动挡 全景天窗");
+    f.gzrq = f.fpkjrq = QDate(2026, 3, 10);
+    f.place = abroad ? vpt::PurchasePlace::Abroad : vpt::PurchasePlace::Domestic;
+    f.jwfy = QStringLiteral("0.00");
+    f.fphm = QStringLiteral("26112000000000123456");
+    f.bhsjg = f.jdcjshj = QStringLiteral("200000.00");
+    f.hsjg = QStringLiteral("226000.00");
+    f.gsjkshm = QStringLiteral("222020261000012345");
+    f.wsjg = QStringLiteral("300000.00");
+    f.gs = QStringLiteral("45000.00");
+    f.xfs = QStringLiteral("30000.00");
+    f.sbjsjg = f.jsjg = abroad ? QStringLiteral("375000.00") : QStringLiteral("200000.00");
+    f.sl = QStringLiteral("10%");
+    f.ynse = abroad ? QStringLiteral("37500.00") : QStringLiteral("20000.00");
+    f.mjse = abroad ? QStringLiteral("0.00") : QStringLiteral("10000.00");
+    f.ybtse = f.yjjhj = abroad ? QStringLiteral("37500.00") : QStringLiteral("10000.00");
+    f.yjse = f.znj = QStringLiteral("0.00");
+    f.xjrq = QDate(2026, 5, 11);
+    f.sblx = QStringLiteral("正常申报");
+    f.jsfs = QStringLiteral("正常计税");
+    f.dlrmc = QStringLiteral("杭州顺达机动车代理有限公司");
+    f.dlrlxdz = QStringLiteral("杭州市上城区望江路12号");
+    f.dljbr = QStringLiteral("李娜");
+    f.dlrsfzjzl = QStringLiteral("居民身份证");
+    f.dlrsfzjhm = QStringLiteral("310104198511204321");
+    f.dlrlxdh = QStringLiteral("13812345678");
+    f.bsdt = QStringLiteral("国家税务总局杭州市上城区税务局第一税务所");
+    TWssbxx record = vpt::StoredRecord(f, vpt::DdUtil(), vpt::DeclarationWindow::NewCar, QStringLiteral("13301020000"));
+    record.SBZT = QString::fromLatin1(status);
+    window->ShowDeclaration(record);
+    return window;
+}
+
 struct Shot {
     const char *file; // the window class, and a variant where one class has several
     std::function<std::unique_ptr<QWidget>()> build;
@@ -137,6 +221,11 @@ const Shot kShots[] = {
          LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
          return MainWindow(1280, 800);
      }},
+    {"Tfrm_Cgssb_Zcsb-Dealer", [] { return std::unique_ptr<QWidget>(NewCarWindow()); }},
+    {"Tfrm_Cgssb_Zcsb-NaturalPerson", [] { return std::unique_ptr<QWidget>(NewCarWindow(true)); }},
+    {"Tfrm_Cgssb_Zcsb-Calculated", [] { return NewCarDeclaration("1", false); }},
+    {"Tfrm_Cgssb_Zcsb-Filed", [] { return NewCarDeclaration("2", false); }},
+    {"Tfrm_Cgssb_Zcsb-Import", [] { return NewCarDeclaration("1", true); }},
     {"Tfrm_nsrReg", [] { return std::make_unique<vpt::Tfrm_nsrReg>(); }},
     {"TfrmPersonReg", [] { return std::make_unique<vpt::TfrmPersonReg>(); }},
     {"TfrmAgencyReg", [] { return std::make_unique<vpt::TfrmAgencyReg>(); }},
