@@ -12,7 +12,7 @@
 namespace vpt::doderi {
 namespace {
 
-int ReadMillis(const xml::Node &root, const char *name, int fallback)
+int ReadPositive(const xml::Node &root, const char *name, int fallback)
 {
     std::string text = paramstr::Trim(root.childText(name));
     int value = 0;
@@ -72,8 +72,9 @@ std::optional<ComponentConfig> ReadComponentConfig(const std::string &path, std:
         return std::nullopt;
     }
     config.server = *url;
-    config.connectTimeoutMs = ReadMillis(*root, "ConnectTimeoutMs", config.connectTimeoutMs);
-    config.readTimeoutMs = ReadMillis(*root, "ReadTimeoutMs", config.readTimeoutMs);
+    config.connectTimeoutMs = ReadPositive(*root, "ConnectTimeoutMs", config.connectTimeoutMs);
+    config.readTimeoutMs = ReadPositive(*root, "ReadTimeoutMs", config.readTimeoutMs);
+    config.keepAnswerDays = ReadPositive(*root, "KeepAnswerDays", config.keepAnswerDays);
     const std::string verify = paramstr::Trim(root->childText("VerifyTls"));
     config.verifyTls = !(verify == "0" || verify == "false" || verify == "no");
     config.caFile = paramstr::Trim(root->childText("CaFile"));

@@ -15,10 +15,13 @@ struct ServerUrl {
 struct ComponentConfig {
     ServerUrl server;
     int connectTimeoutMs = 5000;
+    // The whole exchange once connected: sending the request and receiving
+    // the answer together, not each read on its own.
     int readTimeoutMs = 60000;
     bool verifyTls = true;
     std::string caFile;          // empty: the system's certificate store
     std::string answerFolder;    // absolute path where answer files go
+    int keepAnswerDays = 30;     // older answer files are removed
 };
 
 // Splits "http[s]://host[:port][/path]"; nothing for other schemes or no host.

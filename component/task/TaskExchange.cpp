@@ -8,12 +8,17 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -38,6 +43,7 @@ constexpr char kMsgTransport[] = "与税务服务器通讯失败。";
 constexpr char kMsgHungUp[] = "税务服务器未返回数据即断开了连接，请稍后重试。";
 constexpr char kMsgAnswerTooLarge[] = "税务服务器返回的数据超出缓冲区大小。";
 constexpr char kMsgBadAnswer[] = "税务服务器返回的数据无法识别。";
+constexpr char kMsgTooManyFiles[] = "税务服务器返回的应答文件过多。";
 constexpr char kMsgRefused[] = "税务服务器拒绝了请求。";
 constexpr char kMsgAnswerFile[] = "应答文件写入失败：";
 constexpr char kMsgPackageTooLarge[] = "返回数据超出缓冲区大小。";
@@ -174,11 +180,51 @@ void ConfigureClient(httplib::Client &client, const ComponentConfig &config)
     }
 }
 
+// The HTTP client's time-outs apply to each read and write, so a server that
+// trickles its answer a byte at a time would hold the call for as long as it
+// liked. One deadline covers the whole exchange, connecting included: when it
+// passes, the connection is shut down under the client, which then fails.
+class CallDeadline {
+public:
+    CallDeadline(httplib::Client &client, const ComponentConfig &config)
+        : thread_([this, &client,
+                   at = std::chrono::steady_clock::now()
+                       + std::chrono::milliseconds(int64_t(config.connectTimeoutMs) + config.readTimeoutMs)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (wake_.wait_until(lock, at, [this] { return finished_; }))
+                  return;
+              expired_ = true;
+              lock.unlock();
+              client.stop();
+          })
+    {
+    }
+    ~CallDeadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    bool expired() const { return expired_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+    std::atomic<bool> expired_{false};
+    std::thread thread_;   // last: starts once the members above exist
+};
+
 // The HTTP client reports a read or write that ran out of time and a server
 // that closed the connection alike; only the time spent tells them apart.
 std::string TransportMessage(httplib::Error error, std::chrono::steady_clock::duration spent,
-                             const ComponentConfig &config)
+                             const ComponentConfig &config, const CallDeadline &deadline)
 {
+    if (deadline.expired())
+        return kMsgTimeout;
     switch (error) {
     case httplib::Error::Connection:
     case httplib::Error::BindIPAddress:
@@ -220,18 +266,82 @@ long ProcessId()
 #endif
 }
 
+constexpr char kAnswerPrefix[] = "taxML_";
+
 // Answer files get names of our own: the server's names are not trusted as
 // paths, and two calls must never overwrite each other's answers.
 std::string AnswerFileName(const std::string &service, size_t index)
 {
     static std::atomic<unsigned long> serial{0};
     std::ostringstream name;
-    name << "taxML_" << service << "_" << Stamp() << "_" << ProcessId() << "_" << serial++ << "_"
+    name << kAnswerPrefix << service << "_" << Stamp() << "_" << ProcessId() << "_" << serial++ << "_"
          << index + 1 << ".xml";
     return name.str();
 }
 
+void DiscardAnswerFiles(const std::vector<std::string> &paths)
+{
+    for (const std::string &path : paths) {
+        std::error_code ec;
+        fs::remove(PathFromUtf8(path), ec);
+    }
+}
+
+// The client reads the answer files right after the call; what stays is kept
+// a while for anyone tracing a filing, then removed. Only names of our own
+// making are touched, and a folder is looked through at most once an hour.
+void RemoveOldAnswerFiles(const ComponentConfig &config)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::chrono::steady_clock::time_point> lastSweep;
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = lastSweep.find(config.answerFolder);
+        if (it != lastSweep.end() && now - it->second < std::chrono::hours(1))
+            return;
+        lastSweep[config.answerFolder] = now;
+    }
+    const int days = std::min(config.keepAnswerDays, 36500);
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(24) * days;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromUtf8(config.answerFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path &path = it->path();
+        if (Utf8FromPath(path.filename()).rfind(kAnswerPrefix, 0) != 0 || path.extension() != ".xml")
+            continue;
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && it->last_write_time(fileEc) < cutoff && !fileEc)
+            fs::remove(path, fileEc);
+    }
+}
+
 } // namespace
+
+AnswerRead ReadAnswer(std::string_view body, ServerAnswer &answer)
+{
+    // Room for the answer's own elements and every file it may carry; a
+    // flood of elements is refused before it costs a node each.
+    constexpr xml::Limits kLimits{4 * kMaxAnswerFiles + 16};
+    std::optional<xml::Node> root = xml::Parse(body, nullptr, kLimits);
+    if (!root || root->name != wire::kAnswerRoot || !root->child("Code"))
+        return AnswerRead::Unreadable;
+    answer.code = paramstr::Trim(root->childText("Code"));
+    answer.message = root->childText("Message");
+    answer.params = root->childText("Params");
+    answer.files.clear();
+    auto files = std::find_if(root->children.begin(), root->children.end(),
+                              [](const xml::Node &node) { return node.name == "Files"; });
+    if (files == root->children.end())
+        return AnswerRead::Ok;
+    for (xml::Node &file : files->children) {
+        if (file.name != "File")
+            continue;
+        if (answer.files.size() == kMaxAnswerFiles)
+            return AnswerRead::TooManyFiles;
+        answer.files.push_back(std::move(file.text));
+    }
+    return AnswerRead::Ok;
+}
 
 CallOutput RunCall(const CallInput &input)
 {
@@ -245,6 +355,7 @@ CallOutput RunCall(const CallInput &input)
     std::optional<ComponentConfig> config = ReadComponentConfig(configPath, &error);
     if (!config)
         return Failure(input, kBadRequest, error);
+    RemoveOldAnswerFiles(*config);
     if (!ValidService(service))
         return Failure(input, kBadRequest, kMsgBadService);
     PackageContent content;
@@ -290,40 +401,48 @@ CallOutput RunCall(const CallInput &input)
     httplib::Response response;
     httplib::Error failure = httplib::Error::Success;
     const auto sendBegin = std::chrono::steady_clock::now();
-    if (!client.send(request, response, failure)) {
-        if (tooLarge)
-            return Failure(input, kTooLarge, kMsgAnswerTooLarge);
-        return Failure(input, kTransportFailed,
-                       TransportMessage(failure, std::chrono::steady_clock::now() - sendBegin, *config));
+    bool sent;
+    {
+        CallDeadline deadline(client, *config);
+        sent = client.send(request, response, failure);
+        if (!sent && !tooLarge)
+            return Failure(input, kTransportFailed,
+                           TransportMessage(failure, std::chrono::steady_clock::now() - sendBegin, *config, deadline));
     }
+    if (!sent)
+        return Failure(input, kTooLarge, kMsgAnswerTooLarge);
     if (response.status != 200)
         return Failure(input, kTransportFailed,
                        "税务服务器返回错误（HTTP " + std::to_string(response.status) + "）。");
 
-    std::optional<xml::Node> answer = xml::Parse(body);
-    if (!answer || answer->name != wire::kAnswerRoot || !answer->child("Code"))
-        return Failure(input, kBadAnswer, kMsgBadAnswer);
-    const std::string code = paramstr::Trim(answer->childText("Code"));
-    const std::string message = answer->childText("Message");
-    if (code != wire::kAnswerCodeOk)
-        return Failure(input, code == wire::kAnswerCodeSession ? kSessionUnknown : kRefused,
-                       message.empty() ? std::string(kMsgRefused) : message);
+    ServerAnswer answer;
+    switch (ReadAnswer(body, answer)) {
+    case AnswerRead::Ok: break;
+    case AnswerRead::Unreadable: return Failure(input, kBadAnswer, kMsgBadAnswer);
+    case AnswerRead::TooManyFiles: return Failure(input, kBadAnswer, kMsgTooManyFiles);
+    }
+    body.clear();
+    if (answer.code != wire::kAnswerCodeOk)
+        return Failure(input, answer.code == wire::kAnswerCodeSession ? kSessionUnknown : kRefused,
+                       answer.message.empty() ? std::string(kMsgRefused) : answer.message);
 
     std::vector<std::string> written;
-    if (const xml::Node *files = answer->child("Files")) {
+    if (!answer.files.empty()) {
         std::error_code ec;
         fs::create_directories(PathFromUtf8(config->answerFolder), ec);
-        for (const xml::Node &file : files->children) {
-            if (file.name != "File")
-                continue;
-            fs::path path = PathFromUtf8(config->answerFolder) / AnswerFileName(service, written.size());
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(file.text.data(), std::streamsize(file.text.size()));
-            out.close();
-            if (!out)
-                return Failure(input, kLocalFileFailed, kMsgAnswerFile + Utf8FromPath(path));
-            written.push_back(Utf8FromPath(path));
+    }
+    for (const std::string &text : answer.files) {
+        fs::path path = PathFromUtf8(config->answerFolder) / AnswerFileName(service, written.size());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), std::streamsize(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(path, ec);
+            DiscardAnswerFiles(written);
+            return Failure(input, kLocalFileFailed, kMsgAnswerFile + Utf8FromPath(path));
         }
+        written.push_back(Utf8FromPath(path));
     }
 
     std::string responsePackage = "<?xml version=\"1.0\" encoding=\"GBK\"?><Packages><Package><TargetName>"
@@ -333,18 +452,20 @@ CallOutput RunCall(const CallInput &input)
     responsePackage += "</Files></Package></Packages>";
 
     std::string outParams = params;
-    const std::string answerParams = answer->childText("Params");
-    for (int i = 0; i < paramstr::Count(answerParams); ++i) {
-        std::string name = paramstr::NameAt(answerParams, i);
-        outParams = paramstr::Set(outParams, name, paramstr::Get(answerParams, name));
+    for (int i = 0; i < paramstr::Count(answer.params); ++i) {
+        std::string name = paramstr::NameAt(answer.params, i);
+        outParams = paramstr::Set(outParams, name, paramstr::Get(answer.params, name));
     }
-    outParams = paramstr::Set(outParams, "ResultMsgStr", message);
+    outParams = paramstr::Set(outParams, "ResultMsgStr", answer.message);
 
     CallOutput out;
     out.result = kOk;
-    if (!Utf8ToGbk(responsePackage, out.package))
+    if (!Utf8ToGbk(responsePackage, out.package)) {
+        DiscardAnswerFiles(written);
         return Failure(input, kLocalFileFailed, kMsgAnswerFile + config->answerFolder);
+    }
     out.params = Utf8ToGbkLossy(outParams);
+    out.answerFiles = std::move(written);
     return out;
 }
 
@@ -352,24 +473,29 @@ int32_t Deliver(const CallOutput &output, char *data, size_t dataCapacity, char 
 {
     int32_t result = output.result;
     std::string paramText = output.params;
-    if (data && dataCapacity > 0) {
-        if (output.package.size() + 1 <= dataCapacity) {
-            std::memcpy(data, output.package.c_str(), output.package.size() + 1);
-        } else {
-            data[0] = '\0';
-            result = kTooLarge;
-            paramText = paramstr::Set(paramText, "ResultMsgStr", Utf8ToGbkLossy(kMsgPackageTooLarge));
-        }
+    if (data && dataCapacity > 0 && output.package.size() + 1 > dataCapacity) {
+        result = kTooLarge;
+        paramText = paramstr::Set(paramText, "ResultMsgStr", Utf8ToGbkLossy(kMsgPackageTooLarge));
     }
-    if (!params || !*params || paramCapacity == 0)
-        return result;
-    if (paramText.size() + 1 > paramCapacity) {
+    const bool haveParams = params && *params && paramCapacity > 0;
+    if (haveParams && paramText.size() + 1 > paramCapacity) {
         result = kTooLarge;
         paramText = Utf8ToGbkLossy(std::string("ResultMsgStr=") + kMsgParamsTooLarge);
         if (paramText.size() + 1 > paramCapacity)
             paramText.clear();
     }
-    std::memcpy(*params, paramText.c_str(), paramText.size() + 1);
+    // The package is written only once the whole call is known to succeed:
+    // on failure the data buffer stays empty and the answers are gone.
+    if (data && dataCapacity > 0) {
+        if (result == kOk)
+            std::memcpy(data, output.package.c_str(), output.package.size() + 1);
+        else
+            data[0] = '\0';
+    }
+    if (result != kOk)
+        DiscardAnswerFiles(output.answerFiles);
+    if (haveParams)
+        std::memcpy(*params, paramText.c_str(), paramText.size() + 1);
     return result;
 }
 
@@ -386,9 +512,10 @@ bool CheckServer(const std::string &configPathGbk, std::string &message)
     httplib::Client client(config->server.schemeHostPort);
     ConfigureClient(client, *config);
     const auto sendBegin = std::chrono::steady_clock::now();
+    CallDeadline deadline(client, *config);
     httplib::Result result = client.Get(config->server.basePath + wire::kHealthPath);
     if (!result) {
-        message = TransportMessage(result.error(), std::chrono::steady_clock::now() - sendBegin, *config);
+        message = TransportMessage(result.error(), std::chrono::steady_clock::now() - sendBegin, *config, deadline);
         return false;
     }
     if (result->status != 200) {

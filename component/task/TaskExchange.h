@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vpt::doderi {
 
@@ -30,15 +32,33 @@ struct CallOutput {
     int32_t result = 0;
     std::string package;   // response package, empty on failure
     std::string params;    // the caller's parameter string with "ResultMsgStr"
+    std::vector<std::string> answerFiles;   // written by this call (UTF-8 paths)
 };
 
 CallOutput RunCall(const CallInput &input);
 
 // Copies the output into the caller's buffers (capacities include the
 // terminating zero). Output that would not fit is never written past the
-// end: the call then fails with kTooLarge and a message.
+// end: the call then fails with kTooLarge and a message. A failed call
+// leaves the data buffer empty and none of its answer files on disk.
 int32_t Deliver(const CallOutput &output, char *data, std::size_t dataCapacity,
                 char **params, std::size_t paramCapacity);
+
+// More answer files than any service sends; an answer with more is refused
+// before anything is written.
+inline constexpr std::size_t kMaxAnswerFiles = 64;
+
+// The server's answer body (UTF-8) as the component reads it.
+struct ServerAnswer {
+    std::string code;
+    std::string message;
+    std::string params;
+    std::vector<std::string> files;   // each answer file's text, in order
+};
+
+enum class AnswerRead { Ok, Unreadable, TooManyFiles };
+
+AnswerRead ReadAnswer(std::string_view body, ServerAnswer &answer);
 
 // Asks the server whether it answers; `message` (UTF-8) tells the outcome.
 bool CheckServer(const std::string &configPathGbk, std::string &message);

@@ -37,7 +37,7 @@ void AppendUtf8(std::string &out, uint32_t cp)
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : s_(text) {}
+    Parser(std::string_view text, const Limits &limits) : s_(text), elementsLeft_(limits.maxElements) {}
 
     std::optional<Node> document()
     {
@@ -173,6 +173,11 @@ private:
             fail("nesting too deep");
             return false;
         }
+        if (elementsLeft_ == 0) {
+            fail("too many elements");
+            return false;
+        }
+        --elementsLeft_;
         ++pos_; // '<'
         if (!name(node.name))
             return false;
@@ -282,6 +287,7 @@ private:
 
     std::string_view s_;
     size_t pos_ = 0;
+    size_t elementsLeft_;
 };
 
 } // namespace
@@ -310,9 +316,9 @@ std::string Node::attribute(std::string_view attributeName) const
     return {};
 }
 
-std::optional<Node> Parse(std::string_view text, std::string *error)
+std::optional<Node> Parse(std::string_view text, std::string *error, const Limits &limits)
 {
-    Parser parser(text);
+    Parser parser(text, limits);
     std::optional<Node> root = parser.document();
     if (!root && error)
         *error = parser.error;

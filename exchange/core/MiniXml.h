@@ -5,6 +5,8 @@
 // elements, attributes and text; comments, processing instructions and the
 // document type are skipped. Input is taken as UTF-8 (or any ASCII-compatible
 // encoding whose bytes the caller wants back unchanged).
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +27,17 @@ struct Node {
     std::string attribute(std::string_view attributeName) const;
 };
 
-// The document element, or nothing when the text is not well-formed XML
-// (then *error, when given, says why). Nesting deeper than 256 levels is
-// refused so that hostile input cannot exhaust the stack.
-std::optional<Node> Parse(std::string_view text, std::string *error = nullptr);
+// What one document may cost. Every element costs a node of its own, many
+// times the bytes of a "<a/>", so a reader of untrusted text bounds the
+// count well above what its real documents hold.
+struct Limits {
+    std::size_t maxElements = std::numeric_limits<std::size_t>::max();
+};
+
+// The document element, or nothing when the text is not well-formed XML or
+// exceeds the limits (then *error, when given, says why). Nesting deeper
+// than 256 levels is refused so that hostile input cannot exhaust the stack.
+std::optional<Node> Parse(std::string_view text, std::string *error = nullptr, const Limits &limits = {});
 
 // Escapes the five XML special characters for element text and attributes.
 std::string Escape(std::string_view text);

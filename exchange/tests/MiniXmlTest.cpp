@@ -46,3 +46,21 @@ TEST(MiniXml, RefusesNestingTooDeepToRecurse)
         deep += "<a>";
     EXPECT_FALSE(xml::Parse(deep).has_value());
 }
+
+// The element limit counts every element, the document element included,
+// wherever it stands; a document at the limit still reads.
+TEST(MiniXml, ElementLimitBoundsWhatADocumentMayCost)
+{
+    const xml::Limits three{3};
+    EXPECT_TRUE(xml::Parse("<a><b/><c>text</c></a>", nullptr, three).has_value());
+    std::string error;
+    EXPECT_FALSE(xml::Parse("<a><b/><c><d/></c></a>", &error, three).has_value());
+    EXPECT_NE(error.find("too many elements"), std::string::npos) << error;
+    EXPECT_FALSE(xml::Parse("<a><b/><b/><b/></a>", nullptr, three).has_value());
+    std::string flood = "<a>";
+    for (int i = 0; i < 100000; ++i)
+        flood += "<a/>";
+    flood += "</a>";
+    EXPECT_FALSE(xml::Parse(flood, nullptr, xml::Limits{1000}).has_value());
+    EXPECT_TRUE(xml::Parse(flood).has_value());
+}

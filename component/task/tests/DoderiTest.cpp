@@ -8,11 +8,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -146,7 +152,7 @@ TEST(Doderi, DeliverNeverWritesPastTheBuffers)
     params.assign(50, '#');
     paramBlock = params.data();
     EXPECT_EQ(Deliver(out, data.data(), 64, &paramBlock, 40), kTooLarge);
-    EXPECT_EQ(std::string(data.c_str()), out.package);
+    EXPECT_EQ(std::string(data.c_str()), "");   // a failed call hands back no package
     EXPECT_EQ(Utf8(vpt::paramstr::Get(params.c_str(), "ResultMsgStr")), "返回参数超出缓冲区大小。");
     EXPECT_EQ(params.substr(40), std::string(10, '#'));
 
@@ -250,6 +256,227 @@ TEST(Doderi, ConfigScriptRewritesOnlyTheServerUrl)
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(cfg.parent_path()))
         ++files;
     EXPECT_EQ(files, 1u);   // no temporary file left behind
+}
+
+} // namespace
+
+namespace {
+
+// An in-process server that answers every service call with one body.
+class CannedServer {
+public:
+    explicit CannedServer(std::string body) : body_(std::move(body))
+    {
+        server_.Post(R"(/taxml/(.+))", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(body_, "application/xml; charset=UTF-8");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~CannedServer()
+    {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    std::string body_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+// A server that takes the request and then answers one byte every 50 ms,
+// always just inside any read time-out. It stops when the client has gone
+// or after 20 seconds.
+class TricklingServer {
+public:
+    TricklingServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(listener_, 4) == 0
+            && ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TricklingServer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+private:
+    void serve()
+    {
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: 64\r\n\r\n"
+                                   "<Answer><Code>0</Code><Message>slow</Message><Files></Files></Answer>";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (char byte : answer) {
+            if (wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping_; })
+                || std::chrono::steady_clock::now() > until || ::send(connection, &byte, 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+        ::close(connection);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// An application directory with its configuration and one request file, and
+// the call that sends it.
+class CallFixture : public testing::Test {
+protected:
+    void PointAt(int port, const std::string &extra = {})
+    {
+        WriteAll(configFile(), "<ComponentCfg><ServerUrl>http://127.0.0.1:" + std::to_string(port) + "</ServerUrl>" + extra
+                                   + "</ComponentCfg>");
+    }
+    CallInput Input() const
+    {
+        const fs::path request = dir_.path() / "Temp" / "taxML_1_V1.0.xml";
+        WriteAll(request, "<taxML/>");
+        CallInput input;
+        input.configPath = Gbk(Utf8FromPath(configFile()));
+        input.service = "CG01";
+        input.package = Gbk("<Packages><Package><Files><File>" + Utf8FromPath(request) + "</File></Files></Package></Packages>");
+        input.params = "sessionId=S1";
+        return input;
+    }
+    fs::path configFile() const { return dir_.path() / "Config" / "ComponentCfg.xml"; }
+    fs::path answers() const { return dir_.path() / "TaskData"; }
+    size_t AnswerFileCount() const
+    {
+        std::error_code ec;
+        size_t count = 0;
+        for (fs::directory_iterator it(answers(), ec), end; !ec && it != end; it.increment(ec))
+            ++count;
+        return count;
+    }
+
+    TempDir dir_;
+};
+
+struct FailedAnswerCase {
+    const char *label;
+    int files;                 // <File> entries in the answer
+    size_t answerParamBytes;   // length of the answer's Params
+    int32_t result;
+    const char *message;
+};
+
+class FailedAnswer : public CallFixture, public testing::WithParamInterface<FailedAnswerCase> {};
+
+// Whatever makes a call fail after the server answered, the caller gets an
+// empty data buffer and no answer file stays behind.
+TEST_P(FailedAnswer, LeavesNoAnswerFilesAndAnEmptyDataBuffer)
+{
+    const FailedAnswerCase &c = GetParam();
+    std::string body = "<Answer><Code>0</Code><Message>ok</Message><Params>big=" + std::string(c.answerParamBytes, 'x')
+        + "</Params><Files>";
+    for (int i = 0; i < c.files; ++i)
+        body += c.files > 1000 ? "<File/>" : "<File name=\"a.xml\">&lt;taxML/&gt;</File>";
+    body += "</Files></Answer>";
+    CannedServer server(body);
+    PointAt(server.port());
+
+    std::vector<char> data(kDataBufferSize, '#');
+    std::vector<char> paramBlock(kParamBufferSize, '\0');
+    char *params = paramBlock.data();
+    const CallOutput out = RunCall(Input());
+    EXPECT_EQ(Deliver(out, data.data(), data.size(), &params, paramBlock.size()), c.result);
+    EXPECT_EQ(data[0], '\0');
+    EXPECT_EQ(Utf8(vpt::paramstr::Get(params, "ResultMsgStr")), c.message);
+    EXPECT_EQ(AnswerFileCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Doderi, FailedAnswer, testing::Values(
+    FailedAnswerCase{"FloodOfEmptyFiles", 150'000, 0, kBadAnswer, "税务服务器返回的数据无法识别。"},
+    FailedAnswerCase{"OneFileMoreThanAllowed", int(kMaxAnswerFiles) + 1, 0, kBadAnswer, "税务服务器返回的应答文件过多。"},
+    FailedAnswerCase{"ParametersBeyondTheirBuffer", 2, kParamBufferSize, kTooLarge, "返回参数超出缓冲区大小。"}),
+    [](const testing::TestParamInfo<FailedAnswerCase> &info) { return std::string(info.param.label); });
+
+TEST_F(CallFixture, AnswerWithTheMostFilesAllowedIsDelivered)
+{
+    std::string body = "<Answer><Code>0</Code><Files>";
+    for (size_t i = 0; i < kMaxAnswerFiles; ++i)
+        body += "<File>&lt;taxML/&gt;</File>";
+    CannedServer server(body + "</Files></Answer>");
+    PointAt(server.port());
+    const CallOutput out = RunCall(Input());
+    ASSERT_EQ(out.result, kOk) << Utf8(out.params);
+    EXPECT_EQ(out.answerFiles.size(), kMaxAnswerFiles);
+    EXPECT_EQ(AnswerFileCount(), kMaxAnswerFiles);
+}
+
+// The time-outs bound the whole call, not each read: a server that keeps
+// sending a byte now and then is given up on at the deadline.
+TEST_F(CallFixture, TricklingServerEndsInATimeOutAtTheCallDeadline)
+{
+    TricklingServer server;
+    ASSERT_NE(server.port(), 0);
+    PointAt(server.port(), "<ConnectTimeoutMs>500</ConnectTimeoutMs><ReadTimeoutMs>1000</ReadTimeoutMs>");
+    const auto begin = std::chrono::steady_clock::now();
+    const CallOutput out = RunCall(Input());
+    const auto spent = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(out.result, kTransportFailed);
+    EXPECT_EQ(Utf8(vpt::paramstr::Get(out.params, "ResultMsgStr")), "税务服务器响应超时，请稍后重试。");
+    EXPECT_LT(spent, std::chrono::milliseconds(1500 + 1500));
+    EXPECT_EQ(AnswerFileCount(), 0u);
+}
+
+// Answer files older than the days to keep go when the component next runs;
+// younger ones and files not of its making stay.
+TEST_F(CallFixture, OldAnswerFilesAreRemovedAfterTheDaysToKeep)
+{
+    CannedServer server("<Answer><Code>0</Code><Files></Files></Answer>");
+    const auto now = fs::file_time_type::clock::now();
+    auto place = [&](const fs::path &folder, const std::string &name, int daysOld) {
+        WriteAll(folder / name, "x");
+        fs::last_write_time(folder / name, now - std::chrono::hours(24 * daysOld));
+    };
+    struct Kept {
+        std::string folder;
+        std::string keepDays;   // the configuration's KeepAnswerDays, empty for the default
+        std::vector<std::string> remaining;
+    };
+    for (const Kept &k : {Kept{"Default", "", {"keep.txt", "taxML_CG01_new.xml", "taxML_CG01_old.log"}},
+                          Kept{"Longer", "60", {"keep.txt", "taxML_CG01_40days.xml", "taxML_CG01_new.xml", "taxML_CG01_old.log"}}}) {
+        SCOPED_TRACE(k.folder);
+        const fs::path folder = dir_.path() / k.folder;
+        place(folder, "taxML_CG01_40days.xml", 40);
+        place(folder, "taxML_CG01_new.xml", 1);
+        place(folder, "taxML_CG01_old.log", 400);
+        place(folder, "keep.txt", 400);
+        PointAt(server.port(), "<AnswerFolder>" + k.folder + "</AnswerFolder>"
+                                   + (k.keepDays.empty() ? "" : "<KeepAnswerDays>" + k.keepDays + "</KeepAnswerDays>"));
+        ASSERT_EQ(RunCall(Input()).result, kOk);
+        std::vector<std::string> remaining;
+        for (const auto &entry : fs::directory_iterator(folder))
+            remaining.push_back(entry.path().filename().string());
+        std::sort(remaining.begin(), remaining.end());
+        EXPECT_EQ(remaining, k.remaining);
+    }
 }
 
 } // namespace
