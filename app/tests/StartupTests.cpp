@@ -7,6 +7,8 @@
 #include "app/tests/AppTestSupport.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
+#include "store/tests/TestSupport.h"
+#include "store/util/TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +83,28 @@ TEST_F(StartupTest, MissingConnectionComponentEndsWithTheConnectionMessage)
     EXPECT_EQ(dialogs->messages(), QStringList{"数据库连接错误。"});
     EXPECT_EQ(logins, 0);
     EXPECT_EQ(loops, 0);
+}
+
+// A damaged database file is named to the user, copied, and never opened for
+// the run: no login, no statement, the file as it was.
+TEST_F(StartupTest, DamagedDatabaseIsNamedCopiedAndLeftAlone)
+{
+    const QString file = dir.filePath(QStringLiteral("Data/test.db"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+    vpt::test::WriteDamagedDatabase(file);
+    const QByteArray before = ReadFileBytes(file);
+
+    EXPECT_NE(RunVurerirer(deps), 0);
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(loops, 0);
+    const QString copy = file + QStringLiteral(".damaged-20260315-093000");
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QStringLiteral("本地数据库文件已损坏：\n%1\n\n已保存该文件的副本：\n%2\n\n"
+                                         "为免数据进一步受损，程序不会写入该文件，现在退出。请联系服务商修复数据库。")
+                              .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy))});
+    EXPECT_EQ(ReadFileBytes(copy), before);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Data"))).entryList(QDir::Files), QStringList({"test.db", QFileInfo(copy).fileName()}));
 }
 
 TEST_F(StartupTest, CancelledLoginNeverShowsTheMainWindow)

@@ -2,6 +2,7 @@
 
 #include "store/AppDirectory.h"
 #include "store/db/Schema.h"
+#include "store/services/Clock.h"
 #include "store/util/Folders.h"
 #include "store/util/Log.h"
 
@@ -504,6 +505,71 @@ void SqlTransaction::rollback()
         WriteLog(QStringLiteral("Transaction not rolled back: ") + oneLine(db.lastError().text()));
         dropIfGone(*it);
     }
+}
+
+namespace {
+
+// SQLite's result codes for a file whose pages do not hold together and for
+// a file that is no database at all.
+constexpr char kSqliteCorrupt[] = "11";
+constexpr char kSqliteNotADatabase[] = "26";
+
+// Copies the file and its write-ahead log under one new name beside it, so
+// the copy opens with everything the file held.
+QString KeepCopy(const QString &file)
+{
+    const QString base = file + QStringLiteral(".damaged-") + clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = base;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::copy(file, copy))
+        return QString();
+    const QString wal = file + QStringLiteral("-wal");
+    if (QFileInfo::exists(wal) && !QFile::copy(wal, copy + QStringLiteral("-wal"))) {
+        QFile::remove(copy);
+        return QString();
+    }
+    return copy;
+}
+
+} // namespace
+
+DatabaseCheck CheckLocalDatabase(const QString &connectionString)
+{
+    DatabaseCheck check;
+    const QHash<QString, QString> items = parseConnectionString(connectionString);
+    if (driverOf(items) != QLatin1String("QSQLITE") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return check;
+    const QString file = items.value(QStringLiteral("DATABASE"));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return check;
+    check.file = QDir::toNativeSeparators(file);
+    const QString name = QStringLiteral("vpt-quick-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                QStringList findings;
+                while (q.next())
+                    findings << q.value(0).toString();
+                check.damaged = findings != QStringList{QStringLiteral("ok")};
+                check.detail = findings.join(QStringLiteral("; "));
+            } else {
+                const QString code = q.lastError().nativeErrorCode();
+                check.damaged = code == QLatin1String(kSqliteCorrupt) || code == QLatin1String(kSqliteNotADatabase);
+                check.detail = q.lastError().text();
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (check.damaged)
+        check.copy = KeepCopy(file);
+    return check;
 }
 
 void CloseDatabases()

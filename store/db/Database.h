@@ -129,4 +129,20 @@ private:
 // Closes every open connection (tests, end of program).
 void CloseDatabases();
 
+// What start-up learns of the workstation's own database file before the run
+// reads or writes it.
+struct DatabaseCheck {
+    bool damaged = false;
+    QString file;     // the database file
+    QString copy;     // the copy kept of a damaged file; empty when none could be made
+    QString detail;   // what SQLite reported, for the log
+};
+
+// SQLite's quick check on the database file the connection string names,
+// opened read-only. A damaged file is copied beside itself, with its
+// write-ahead log, before anything else opens it. A server database, a file
+// not created yet, and a file that cannot be checked now (locked, unreadable)
+// count as not damaged: the run's first statement reports those.
+DatabaseCheck CheckLocalDatabase(const QString &connectionString);
+
 } // namespace vpt

@@ -436,5 +436,60 @@ TEST_F(StoreDatabaseTest, DroppedPostgresConnectionFailsOnceThenReconnects)
     must(QStringLiteral("select * from cgs_fpdm"));
 }
 
+
+enum class Stored { Missing, Healthy, DamagedPages, NotADatabase, ServerDatabase };
+
+struct QuickCheckCase {
+    const char *label;
+    Stored stored;
+    bool damaged;
+};
+
+class QuickCheck : public StoreDatabaseTest, public ::testing::WithParamInterface<QuickCheckCase> {};
+
+// Only a file whose pages do not hold together counts as damaged; it is
+// copied byte for byte and itself left exactly as it was.
+TEST_P(QuickCheck, FindsDamageAndKeepsACopy)
+{
+    const QuickCheckCase &c = GetParam();
+    const QString file = path(QStringLiteral("Data/test.db"));
+    QString connection = QStringLiteral("DRIVER=QSQLITE;DATABASE=") + file;
+    QDir().mkpath(path(QStringLiteral("Data")));
+    switch (c.stored) {
+    case Stored::Missing: break;
+    case Stored::Healthy:
+        useBackend(Backend::SQLite);
+        must(QStringLiteral("insert into cgs_fpdm(nsrsbh,fpdm) values ('A','1')"), false);
+        CloseDatabases();
+        break;
+    case Stored::DamagedPages: test::WriteDamagedDatabase(file); break;
+    case Stored::NotADatabase: ASSERT_TRUE(WriteTextFile(file, QByteArray(8192, 'x'))); break;
+    case Stored::ServerDatabase: connection = QStringLiteral("DRIVER=QPSQL;HOST=127.0.0.1;DATABASE=") + file; break;
+    }
+    const QByteArray before = ReadFileBytes(file);
+
+    const DatabaseCheck check = CheckLocalDatabase(connection);
+    EXPECT_EQ(check.damaged, c.damaged) << check.detail.toStdString();
+    EXPECT_EQ(ReadFileBytes(file), before);
+    const QStringList copies = QDir(path(QStringLiteral("Data"))).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    if (!c.damaged) {
+        EXPECT_EQ(check.copy, QString());
+        EXPECT_EQ(copies, QStringList());
+        return;
+    }
+    EXPECT_EQ(check.file, QDir::toNativeSeparators(file));
+    EXPECT_EQ(check.copy, file + QStringLiteral(".damaged-20260315-090807"));
+    EXPECT_EQ(ReadFileBytes(check.copy), before);
+    EXPECT_FALSE(check.detail.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, QuickCheck, ::testing::Values(
+    QuickCheckCase{"FileNotCreatedYet", Stored::Missing, false},
+    QuickCheckCase{"HealthyFile", Stored::Healthy, false},
+    QuickCheckCase{"DamagedPages", Stored::DamagedPages, true},
+    QuickCheckCase{"NotADatabase", Stored::NotADatabase, true},
+    QuickCheckCase{"ServerDatabaseIsNotLookedAt", Stored::ServerDatabase, false}),
+    [](const ::testing::TestParamInfo<QuickCheckCase> &info) { return std::string(info.param.label); });
+
 } // namespace
 } // namespace vpt

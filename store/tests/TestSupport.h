@@ -7,6 +7,9 @@
 #include "store/util/Log.h"
 #include "store/util/TextFile.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -17,6 +20,29 @@ namespace vpt::test {
 inline QDateTime fixedNow()
 {
     return QDateTime(QDate(2026, 3, 15), QTime(9, 8, 7));
+}
+
+// A SQLite file of a few dozen pages whose table pages 2 to 4 were
+// overwritten, as a disk or a crash mid-write leaves it: the first page and
+// the schema still read.
+inline void WriteDamagedDatabase(const QString &file)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vpt-damage"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE cgs_fpdm(nsrsbh TEXT, fpdm TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                          "INSERT INTO cgs_fpdm SELECT printf('%018d', i), hex(randomblob(20)) FROM n")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vpt-damage"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 5 * 4096);
+    ASSERT_TRUE(f.seek(4096));
+    ASSERT_EQ(f.write(QByteArray(3 * 4096, '\x5a')), 3 * 4096);
 }
 
 class AppDirTest : public ::testing::Test {
