@@ -9,3 +9,4 @@ add_custom_target(appdir_files ALL
           ${VPT_APPDIR}
   COMMENT "Assembling the application directory"
   VERBATIM)
+add_dependencies(vpt_tests appdir_files)

@@ -8,11 +8,16 @@ target_compile_definitions(vpt_common INTERFACE
   QT_NO_KEYWORDS
   QT_USE_QSTRINGBUILDER)
 
+# Every test program and what the tests load or start beside it, so that a
+# build for the tests alone (scripts/sanitize.sh) need not build the rest.
+add_custom_target(vpt_tests)
+
 # vpt_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest program per layer; run offscreen so window tests need no display.
 function(vpt_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  add_dependencies(vpt_tests ${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE vpt_common GTest::gtest GTest::gtest_main ${T_LIBS})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
