@@ -1,11 +1,10 @@
 #include "sandbox/SandboxServer.h"
 
 #include "exchange/core/TaskProtocol.h"
+#include "sandbox/GatedHttpServer.h"
 #include "sandbox/Service.h"
 #include "sandbox/web/Html.h"
 #include "sandbox/web/WebRoutes.h"
-
-#include <httplib.h>
 
 #include <ctime>
 
@@ -13,13 +12,6 @@
 
 namespace vpt::sandbox {
 namespace {
-
-// Larger requests are not taxML a client would send.
-constexpr size_t kMaxRequestBytes = 16 * 1024 * 1024;
-// One worker per workstation of a classroom or dealership, so a kept-alive
-// connection never leaves another client waiting for a thread; the
-// database lock serialises their work.
-constexpr size_t kWorkerThreads = 72;
 
 RawRequest FromHttp(const httplib::Request &req)
 {
@@ -38,15 +30,10 @@ RawRequest FromHttp(const httplib::Request &req)
 
 } // namespace
 
-SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std::string &trainerToken)
-    : db_(db), sessionTtl_(sessionTtlSeconds), random_(std::random_device{}()),
-      server_(std::make_unique<httplib::Server>())
+SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std::string &trainerToken,
+                             const ConnectionLimits &limits)
+    : db_(db), sessionTtl_(sessionTtlSeconds), server_(std::make_unique<GatedHttpServer>(limits))
 {
-    server_->set_payload_max_length(kMaxRequestBytes);
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    // Workstations keep their connection instead of reconnecting every few
-    // requests, which under load ran into refused connects.
-    server_->set_keep_alive_max_count(1000);
     server_->Get(task::wire::kHealthPath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content("ok", "text/plain");
     });
@@ -103,7 +90,7 @@ SandboxServer::~SandboxServer() = default;
 ServiceContext SandboxServer::context(const std::string &baseUrl)
 {
     const int64_t now = std::time(nullptr);
-    return ServiceContext{db_, now, sessionTtl_, random_, baseUrl, clock_.today(now)};
+    return ServiceContext{db_, now, sessionTtl_, baseUrl, clock_.today(now)};
 }
 
 void SandboxServer::setPublicUrl(const std::string &url)

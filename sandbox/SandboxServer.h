@@ -1,27 +1,28 @@
 #pragma once
 // The HTTP face of the sandbox: the routes of docs/protocol.md over
 // cpp-httplib, one request at a time at the database.
+#include "sandbox/ConnectionGate.h"
 #include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxDb.h"
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace httplib {
-class Server;
 struct Request;
 } // namespace httplib
 
 namespace vpt::sandbox {
 
+class GatedHttpServer;
 struct ServiceContext;
 
 class SandboxServer {
 public:
     // `trainerToken` opens the trainer's console (see AcceptableTrainerToken).
-    SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std::string &trainerToken);
+    SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std::string &trainerToken,
+                  const ConnectionLimits &limits = {});
     ~SandboxServer();
 
     // Binds host:port (port 0: any free port). The bound port, or -1.
@@ -47,8 +48,7 @@ private:
     SandboxDb &db_;
     SandboxClock clock_;
     int64_t sessionTtl_;
-    std::mt19937_64 random_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GatedHttpServer> server_;
     std::string publicUrl_;
     std::string boundUrl_;   // empty when bound to every interface
     int boundPort_ = -1;

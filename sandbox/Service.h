@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,6 @@ struct ServiceContext {
     SandboxDb &db;
     int64_t now;                  // seconds since the epoch
     int64_t sessionTtl;           // idle seconds after which a session is forgotten
-    std::mt19937_64 &random;
     std::string baseUrl = "http://127.0.0.1";   // how clients reach this server (payment QR codes)
     // The tax office's day for this request (the sandbox clock's, which a
     // trainer may hold); nothing: the real date in China at `now`.
@@ -36,9 +34,11 @@ struct ServiceEntry {
 
 const std::vector<ServiceEntry> &ServiceTable();
 
-// Finds the service, checks the session (every service but "login") and runs
-// the handler. Never throws: failures become refusals with a message.
-Answer Dispatch(const ServiceRequest &request, ServiceContext &context);
+// Finds the service, checks the session (every service but "login"), reads
+// the request document and runs the handler. The session comes first, so a
+// request without one costs no parsing. Never throws: failures become
+// refusals with a message.
+Answer Dispatch(ServiceRequest &request, ServiceContext &context);
 
 // Sessions: one per login, bound to the taxpayer that logged in.
 std::string OpenSession(ServiceContext &context, const std::string &nsrsbh);

@@ -46,13 +46,19 @@ bool ReadServiceRequest(RawRequest raw, ServiceRequest &request, std::string &me
     request.target = std::move(raw.target);
     request.mode = raw.mode.empty() ? std::string("transmit") : std::move(raw.mode);
     request.files = std::move(raw.files);
-    if (!request.files.empty()) {
-        std::string error;
-        request.document = xml::Parse(request.files.front().content, &error);
-        if (!request.document) {
-            message = "请求报文不是有效的XML：" + error;
-            return false;
-        }
+    return true;
+}
+
+bool ReadRequestDocument(ServiceRequest &request, std::string &message)
+{
+    if (request.document || request.files.empty())
+        return true;
+    std::string error;
+    request.document = xml::Parse(request.files.front().content, &error, xml::Limits{kMaxRequestElements});
+    if (!request.document) {
+        message = error.rfind(xml::kTooManyElements, 0) == 0 ? "请求报文的元素过多，税务服务器拒绝处理。"
+                                                              : "请求报文不是有效的XML：" + error;
+        return false;
     }
     return true;
 }

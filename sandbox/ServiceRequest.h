@@ -1,6 +1,6 @@
 #pragma once
 // One request as the sandbox serves it: the parts the task component sent
-// (see docs/protocol.md), with the first request file already parsed.
+// (see docs/protocol.md), and the first request file once it is parsed.
 #include "exchange/core/MiniXml.h"
 
 #include <optional>
@@ -31,7 +31,7 @@ struct ServiceRequest {
     std::string target;
     std::string mode;
     std::vector<RequestFile> files;
-    std::optional<xml::Node> document;   // the first request file, when it is XML
+    std::optional<xml::Node> document;   // the first request file, once read
 
     std::string param(const std::string &name) const;
     std::string packageParam(const std::string &name) const;
@@ -41,7 +41,16 @@ struct ServiceRequest {
 };
 
 // Checks the raw parts; false with a message for the user (UTF-8) when the
-// request cannot be served at all.
+// request cannot be served at all. The request file is not parsed yet.
 bool ReadServiceRequest(RawRequest raw, ServiceRequest &request, std::string &message);
+
+// More elements than the largest real request (a filing, about 150) holds
+// many times over; a document with more is refused before it costs a node
+// for each.
+inline constexpr size_t kMaxRequestElements = 4096;
+
+// Parses the first request file unless that is done; false with a message
+// for the user when it is not XML or has more than kMaxRequestElements.
+bool ReadRequestDocument(ServiceRequest &request, std::string &message);
 
 } // namespace vpt::sandbox

@@ -70,7 +70,7 @@ bool SimulatePayment(ServiceContext &context, const std::string &ticket, std::st
     return paid;
 }
 
-Answer Dispatch(const ServiceRequest &request, ServiceContext &context)
+Answer Dispatch(ServiceRequest &request, ServiceContext &context)
 {
     const ServiceEntry *entry = nullptr;
     for (const ServiceEntry &candidate : ServiceTable()) {
@@ -85,6 +85,9 @@ Answer Dispatch(const ServiceRequest &request, ServiceContext &context)
         if (!entry->handler)
             return Answer::Refuse("NOTSERVED", "税务服务沙箱暂不提供" + std::string(entry->purpose) + "服务（"
                                                    + request.service + "）。");
+        std::string message;
+        if (!ReadRequestDocument(request, message))
+            return Answer::Refuse("BADREQUEST", message);
         return RunInTransaction(context, [&] { return entry->handler(request, context); });
     } catch (const std::exception &error) {
         // A fault in one service must not take the server down with it.

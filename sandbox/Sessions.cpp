@@ -1,14 +1,11 @@
+#include "sandbox/RandomId.h"
 #include "sandbox/Service.h"
-
-#include <cstdio>
 
 namespace vpt::sandbox {
 
 std::string OpenSession(ServiceContext &context, const std::string &nsrsbh)
 {
-    char id[33];
-    std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(context.random()),
-                  static_cast<unsigned long long>(context.random()));
+    const std::string id = RandomId();
     const std::string now = std::to_string(context.now);
     context.db.exec("INSERT INTO sessions(session_id, nsrsbh, created_at, last_used_at) VALUES (?1, ?2, ?3, ?3)",
                     {id, nsrsbh, now});

@@ -1,4 +1,5 @@
 // sandbox_load --url http://127.0.0.1:PORT --data DIR [--clients 64] [--seconds 30] [--seed 1]
+//              [--trickle N] [--flood N] [--pid PID]
 //
 // Drives one running taxsandbox from many clients at once, each logged in
 // as a dealer and looping over a mix of vehicle lookups (CG14), tax
@@ -7,6 +8,13 @@
 // counts every request that did not get a well-formed answer as failed,
 // and afterwards checks the state in DIR: every filing the server accepted
 // is there exactly once, each with its tax due.
+//
+// Hostile peers beside the workstations: --trickle opens N connections that
+// send a request head one byte a second (from 127.0.0.2 on, 32 to an
+// address), each opened again when the server drops it; --flood runs N peers
+// that send 16 MB bodies of "<a/>" elements without a session, one after the
+// other (from 127.0.1.1). --pid names the sandbox's process, whose peak
+// memory is reported at the end.
 #include "exchange/core/MiniXml.h"
 #include "exchange/core/ParamString.h"
 #include "exchange/core/TaskProtocol.h"
@@ -14,10 +22,17 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -37,6 +52,9 @@ struct Options {
     int clients = 64;
     int seconds = 30;
     unsigned seed = 1;
+    int trickle = 0;
+    int flood = 0;
+    long pid = 0;
 };
 
 struct Seed {
@@ -174,9 +192,72 @@ private:
     std::string params_;
 };
 
+struct HostileCounts {
+    std::atomic<long> trickleConnects{0}, trickleDropped{0}, floodSent{0}, floodRefused{0};
+};
+
+// One connection after another from `from`, each sending the head one byte a
+// second until the server drops it or the time is up.
+void Trickle(const Options &options, const std::string &from, Clock::time_point until, HostileCounts &counts)
+{
+    const std::string head = "POST /taxml/CG14 HTTP/1.1\r\nHost: sandbox\r\nContent-Type: multipart/form-data; boundary=b\r\n";
+    sockaddr_in local{}, server{};
+    local.sin_family = server.sin_family = AF_INET;
+    server.sin_port = htons(uint16_t(options.port));
+    if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 || ::inet_pton(AF_INET, options.host.c_str(), &server.sin_addr) != 1)
+        return;
+    while (Clock::now() < until) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+            || ::connect(fd, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0) {
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        ++counts.trickleConnects;
+        for (size_t i = 0; Clock::now() < until; i = (i + 1) % head.size()) {
+            pollfd p{fd, POLLIN, 0};
+            char buffer[512];
+            if ((::poll(&p, 1, 1000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0)
+                || ::send(fd, &head[i], 1, MSG_NOSIGNAL) != 1) {
+                ++counts.trickleDropped;
+                break;
+            }
+        }
+        ::close(fd);
+    }
+}
+
+void Flood(const Options &options, const std::string &body, Clock::time_point until, HostileCounts &counts)
+{
+    httplib::Client http(options.host, options.port);
+    http.set_interface("127.0.1.1");
+    http.set_read_timeout(60, 0);
+    http.set_write_timeout(60, 0);
+    while (Clock::now() < until) {
+        httplib::MultipartFormDataItems items = {{wire::kFieldFile, body, "request.xml", "application/xml"}};
+        ++counts.floodSent;
+        auto result = http.Post(std::string(wire::kServicePath) + "CG14", items);
+        if (result && result->status == 200 && result->body.find("BADREQUEST") != std::string::npos)
+            ++counts.floodRefused;
+    }
+}
+
+// A line of /proc/PID/status ("VmHWM", "VmRSS") in kB; -1 when unknown.
+long StatusKb(long pid, const std::string &key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atol(line.c_str() + key.size() + 1);
+    }
+    return -1;
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: sandbox_load --url http://HOST:PORT --data DIR [--clients N] [--seconds S] [--seed N]\n");
+    std::fprintf(stderr, "usage: sandbox_load --url http://HOST:PORT --data DIR [--clients N] [--seconds S] [--seed N]"
+                         " [--trickle N] [--flood N] [--pid PID]\n");
     return 2;
 }
 
@@ -202,6 +283,12 @@ int main(int argc, char **argv)
             options.seconds = std::max(1, std::atoi(value.c_str()));
         } else if (option == "--seed") {
             options.seed = unsigned(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (option == "--trickle") {
+            options.trickle = std::max(0, std::atoi(value.c_str()));
+        } else if (option == "--flood") {
+            options.flood = std::max(0, std::atoi(value.c_str()));
+        } else if (option == "--pid") {
+            options.pid = std::atol(value.c_str());
         } else {
             return Usage();
         }
@@ -230,14 +317,28 @@ int main(int argc, char **argv)
     }
 
     std::vector<Stats> stats(size_t(options.clients));
-    std::vector<std::thread> threads;
+    std::vector<std::thread> threads, hostile;
+    HostileCounts counts;
+    std::string floodBody;
+    if (options.flood > 0) {
+        floodBody = "<taxML>";
+        while (floodBody.size() < 16 * 1024 * 1024)
+            floodBody += "<a/>";
+        floodBody += "</taxML>";
+    }
     const auto start = Clock::now();
     const auto until = start + std::chrono::seconds(options.seconds);
+    for (int i = 0; i < options.trickle; ++i)
+        hostile.emplace_back([&, i] { Trickle(options, "127.0.0." + std::to_string(2 + i / 32), until, counts); });
+    for (int i = 0; i < options.flood; ++i)
+        hostile.emplace_back([&] { Flood(options, floodBody, until, counts); });
     for (int i = 0; i < options.clients; ++i)
         threads.emplace_back([&, i] { Client(options, seed, i).run(until, stats[size_t(i)]); });
     for (std::thread &thread : threads)
         thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    for (std::thread &thread : hostile)
+        thread.join();
 
     Stats total;
     for (Stats &s : stats) {
@@ -263,6 +364,14 @@ int main(int argc, char **argv)
     std::printf("failed requests: %ld\n", total.failed);
     for (const std::string &failure : total.firstFailures)
         std::printf("  %s\n", failure.c_str());
+    if (options.trickle > 0)
+        std::printf("trickling connections: %d held, %ld opened, %ld dropped by the server\n", options.trickle,
+                    counts.trickleConnects.load(), counts.trickleDropped.load());
+    if (options.flood > 0)
+        std::printf("16 MB floods: %ld sent, %ld refused with an answer\n", counts.floodSent.load(), counts.floodRefused.load());
+    if (options.pid > 0)
+        std::printf("sandbox memory: peak %ld kB, at the end %ld kB\n", StatusKb(options.pid, "VmHWM"),
+                    StatusKb(options.pid, "VmRSS"));
 
     sqlite3 *db = OpenReadOnly(options.data);
     if (!db)

@@ -174,7 +174,7 @@ private:
             return false;
         }
         if (elementsLeft_ == 0) {
-            fail("too many elements");
+            fail(kTooManyElements);
             return false;
         }
         --elementsLeft_;

@@ -33,6 +33,8 @@ struct Node {
 struct Limits {
     std::size_t maxElements = std::numeric_limits<std::size_t>::max();
 };
+// How the error of a document over the element limit begins.
+inline constexpr char kTooManyElements[] = "too many elements";
 
 // The document element, or nothing when the text is not well-formed XML or
 // exceeds the limits (then *error, when given, says why). Nesting deeper

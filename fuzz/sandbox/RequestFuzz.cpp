@@ -44,8 +44,7 @@ vpt::sandbox::SandboxDb &Db()
 
 vpt::sandbox::ServiceContext Context()
 {
-    static std::mt19937_64 random(1);
-    return vpt::sandbox::ServiceContext{Db(), 1'700'000'000, 3600, random};
+    return vpt::sandbox::ServiceContext{Db(), 1'700'000'000, 3600};
 }
 
 // A session of a seeded dealer.

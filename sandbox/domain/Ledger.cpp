@@ -1,5 +1,7 @@
 #include "sandbox/domain/Ledger.h"
 
+#include "sandbox/domain/IdNumbers.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -137,6 +139,12 @@ Calculation Calculate(ServiceContext &context, const DeclarationInput &in)
     Row &vehicle = vehicles.front();
     if (in.buyer.empty()) {
         calc.error = "购车人纳税人识别号不能为空。";
+        return calc;
+    }
+    // The buyer's number names the tax due and the answer files: only a
+    // registered taxpayer or a number that passes its check is taken.
+    if (!FindTaxpayer(context.db, in.buyer) && !ValidResidentId(in.buyer) && !ValidCreditCode(in.buyer)) {
+        calc.error = "购车人纳税人识别号无效：既不是已登记的纳税人，也不是有效的身份证号码或统一社会信用代码。";
         return calc;
     }
     const CivilDate filingDate = Today(context);

@@ -47,12 +47,23 @@ std::string Serialize(const xml::Node &node)
     return out + "</" + node.name + ">";
 }
 
+std::string AnswerFileName(const std::string &service, const std::string &subject)
+{
+    std::string name = "taxML_" + service + "_" + subject;
+    for (size_t i = 6; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
+            name[i] = '_';
+    }
+    return name + ".xml";
+}
+
 Answer OneFileAnswer(const std::string &service, const std::string &subject, const std::string &xml,
                      const std::string &message)
 {
     Answer answer;
     answer.message = message;
-    answer.files.push_back({"taxML_" + service + "_" + subject + ".xml", xml});
+    answer.files.push_back({AnswerFileName(service, subject), xml});
     return answer;
 }
 

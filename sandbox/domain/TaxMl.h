@@ -30,6 +30,11 @@ private:
 // children; the answers never mix text and elements).
 std::string Serialize(const xml::Node &node);
 
+// "taxML_<service>_<subject>.xml". The subject comes from the request: any
+// character but a letter, a digit, "-" and "_" becomes "_", so the name
+// stays one plain file name wherever a client puts it.
+std::string AnswerFileName(const std::string &service, const std::string &subject);
+
 // A successful answer with one taxML file named after the service and subject.
 Answer OneFileAnswer(const std::string &service, const std::string &subject, const std::string &xml,
                      const std::string &message);

@@ -402,8 +402,10 @@ TEST_F(SandboxFlow, OversizedAndUnreadableRequestsAreRefusedWithAMessage)
         {vpt::task::wire::kFieldFile, "<taxML>" + std::string(17 * 1024 * 1024, 'x') + "</taxML>", "request.xml", "application/xml"}};
     EXPECT_EQ(refusal(http.Post("/taxml/CG14", huge)), "200 BADREQUEST 请求数据过大，税务服务器拒绝接收。");
     EXPECT_EQ(refusal(http.Post("/taxml/CG14", "<taxML>", "application/xml")), "200 BADREQUEST 请求格式错误。");
-    httplib::MultipartFormDataItems truncated = {{vpt::task::wire::kFieldFile, "<taxML><request><clsbh>LZX", "request.xml", "application/xml"}};
-    EXPECT_EQ(refusal(http.Post("/taxml/CG14", truncated)).substr(0, 15), "200 BADREQUEST ");
+    // A document is read only after the session is known; the login needs none.
+    httplib::MultipartFormDataItems truncated = {{vpt::task::wire::kFieldFile, "<taxML><nsrsbh>91110", "request.xml", "application/xml"}};
+    EXPECT_EQ(refusal(http.Post("/taxml/CG14", truncated)).substr(0, 12), "200 SESSION ");
+    EXPECT_EQ(refusal(http.Post("/taxml/login", truncated)).substr(0, 15), "200 BADREQUEST ");
     // The server is still there for the next client.
     EXPECT_TRUE(Call(QStringLiteral("CG01"), BuildCg01Request(kDealer), [](const QString &file) { return ReadHalls(file).has_value(); },
                      CallKind::Plain));

@@ -4,6 +4,7 @@
 #include "exchange/core/MiniXml.h"
 #include "exchange/core/TaxMlNamespace.h"
 #include "sandbox/Service.h"
+#include "sandbox/domain/TaxMl.h"
 
 namespace vpt::sandbox {
 namespace {
@@ -44,7 +45,7 @@ Answer HandleCg01(const ServiceRequest &request, ServiceContext &context)
 
     Answer answer;
     answer.message = "办税大厅信息下载成功。";
-    answer.files.push_back({"taxML_CG01_" + nsrsbh + ".xml", xml});
+    answer.files.push_back({AnswerFileName("CG01", nsrsbh), xml});
     return answer;
 }
 

@@ -2,27 +2,10 @@
 // behalf by a dealer). A person registered already keeps the registration
 // number and gets the new particulars.
 #include "sandbox/Service.h"
+#include "sandbox/domain/IdNumbers.h"
 #include "sandbox/domain/Ledger.h"
 
 namespace vpt::sandbox {
-namespace {
-
-// GB 11643: 17 digits and the ISO 7064 MOD 11-2 check character.
-bool ValidResidentId(const std::string &id)
-{
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    if (id.size() != 18)
-        return false;
-    int sum = 0;
-    for (int i = 0; i < 17; ++i) {
-        if (id[i] < '0' || id[i] > '9')
-            return false;
-        sum += (id[i] - '0') * weights[i];
-    }
-    return id[17] == "10X98765432"[sum % 11];
-}
-
-} // namespace
 
 Answer HandleCg29(const ServiceRequest &request, ServiceContext &context)
 {

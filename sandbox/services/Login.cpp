@@ -1,6 +1,7 @@
 // "login": opens a server session for the taxpayer named in the request.
 #include "exchange/core/TaxMlNamespace.h"
 #include "sandbox/Service.h"
+#include "sandbox/domain/TaxMl.h"
 
 namespace vpt::sandbox {
 namespace {
@@ -30,7 +31,7 @@ Answer HandleLogin(const ServiceRequest &request, ServiceContext &context)
     const std::string sessionId = OpenSession(context, nsrsbh);
     Answer answer;
     answer.message = "登录成功。";
-    answer.files.push_back({"taxML_login_" + nsrsbh + ".xml",
+    answer.files.push_back({AnswerFileName("login", nsrsbh),
                             std::string(kXmlDeclaration) + "<taxML xmlns=\"" + kTaxMlNamespace + "\"><sessionId>"
                                 + sessionId + "</sessionId><nsrsbh>" + nsrsbh + "</nsrsbh></taxML>"});
     return answer;

@@ -1,6 +1,6 @@
 #pragma once
 // A sandbox database in a fresh folder and calls straight into the service
-// table, with a fixed clock, a fixed sandbox day and a fixed random seed.
+// table, with a fixed clock and a fixed sandbox day.
 #include "exchange/testing/SeedIdentities.h"
 #include "sandbox/SandboxDb.h"
 #include "sandbox/Service.h"
@@ -47,7 +47,7 @@ protected:
         return Dispatch(request, context);
     }
 
-    ServiceContext Context() { return ServiceContext{*db_, now_, 3600, random_, "http://127.0.0.1", today_}; }
+    ServiceContext Context() { return ServiceContext{*db_, now_, 3600, "http://127.0.0.1", today_}; }
 
     std::string Login(const std::string &nsrsbh)
     {
@@ -63,6 +63,5 @@ protected:
     std::unique_ptr<SandboxDb> db_;
     int64_t now_ = 1'700'000'000;
     std::optional<CivilDate> today_ = CivilDate::FromYmd(2026, 1, 20);   // the trainer's day
-    std::mt19937_64 random_{42};
 };
 

@@ -1,10 +1,14 @@
 #include "SandboxFixture.h"
 
+#include "sandbox/domain/IdNumbers.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -54,38 +58,6 @@ bool ValidOrganisationCode(const std::string &code)
     }
     const int check = 11 - sum % 11;
     return code[8] == (check == 10 ? 'X' : check == 11 ? '0' : char('0' + check));
-}
-
-// GB 32100: 18 characters of its alphabet, the last (31 - sum mod 31) mod 31.
-bool ValidCreditCode(const std::string &code)
-{
-    static const std::string alphabet = "0123456789ABCDEFGHJKLMNPQRTUWXY";
-    static const int weights[] = {1, 3, 9, 27, 19, 26, 16, 17, 20, 29, 25, 13, 8, 24, 10, 30, 28};
-    if (code.size() != 18)
-        return false;
-    int sum = 0;
-    for (size_t i = 0; i < 17; ++i) {
-        const size_t value = alphabet.find(code[i]);
-        if (value == std::string::npos)
-            return false;
-        sum += int(value) * weights[i];
-    }
-    return code[17] == alphabet[size_t((31 - sum % 31) % 31)];
-}
-
-// GB 11643: 17 digits, the check character by ISO 7064 MOD 11-2.
-bool ValidResidentId(const std::string &id)
-{
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    if (id.size() != 18)
-        return false;
-    int sum = 0;
-    for (size_t i = 0; i < 17; ++i) {
-        if (id[i] < '0' || id[i] > '9')
-            return false;
-        sum += (id[i] - '0') * weights[i];
-    }
-    return id[17] == "10X98765432"[sum % 11];
 }
 
 bool TwentyDigits(const std::string &djxh)
@@ -272,15 +244,90 @@ TEST_F(SandboxTest, LoginRefusesImplausibleTaxpayer)
     EXPECT_TRUE(db_->query("SELECT * FROM sessions").empty());
 }
 
-TEST_F(SandboxTest, RequestFileThatIsNotXmlIsRefusedBeforeDispatch)
+TEST_F(SandboxTest, RequestFileThatIsNotXmlIsRefusedWithTheReason)
 {
-    RawRequest raw;
-    raw.service = "login";
-    raw.files.push_back({"login.xml", "<taxML><nsrsbh>"});
-    ServiceRequest request;
-    std::string message;
-    EXPECT_FALSE(ReadServiceRequest(raw, request, message));
-    EXPECT_NE(message.find("XML"), std::string::npos);
+    const Answer answer = Call("login", "", "<taxML><nsrsbh>");
+    EXPECT_EQ(answer.code, "BADREQUEST");
+    EXPECT_NE(answer.message.find("XML"), std::string::npos) << answer.message;
+    EXPECT_TRUE(db_->query("SELECT * FROM sessions").empty());
 }
+
+// Whoever holds a session id acts as its taxpayer, so the ids must not
+// follow from earlier ones. 156 logins hand out 312 64-bit words: enough to
+// rebuild the whole state of a 64-bit Mersenne Twister and to compute the
+// next id, as an attacker would.
+TEST_F(SandboxTest, SessionIdCannotBeComputedFromEarlierOnes)
+{
+    auto untemper = [](uint64_t y) {
+        y ^= y >> 43;
+        y ^= (y << 37) & 0xFFF7EEE000000000ULL;
+        uint64_t x = y;
+        for (int i = 0; i < 4; ++i)
+            x = y ^ ((x << 17) & 0x71D67FFFEDA60000ULL);
+        y = x;
+        for (int i = 0; i < 3; ++i)
+            x = y ^ ((x >> 29) & 0x5555555555555555ULL);
+        return x;
+    };
+    auto temper = [](uint64_t y) {
+        y ^= (y >> 29) & 0x5555555555555555ULL;
+        y ^= (y << 17) & 0x71D67FFFEDA60000ULL;
+        y ^= (y << 37) & 0xFFF7EEE000000000ULL;
+        return y ^ (y >> 43);
+    };
+    std::vector<uint64_t> state;
+    std::set<std::string> seen;
+    for (int login = 0; login < 156; ++login) {
+        const std::string id = Login(kDealer);
+        ASSERT_EQ(id.size(), 32u);
+        ASSERT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+        state.push_back(untemper(std::stoull(id.substr(0, 16), nullptr, 16)));
+        state.push_back(untemper(std::stoull(id.substr(16), nullptr, 16)));
+    }
+    const uint64_t y = (state[0] & ~0x7FFFFFFFULL) | (state[1] & 0x7FFFFFFFULL);
+    const uint64_t next = state[156] ^ (y >> 1) ^ ((y & 1) ? 0xB5026F5AA96619E9ULL : 0);
+    char predicted[17];
+    std::snprintf(predicted, sizeof predicted, "%016llx", static_cast<unsigned long long>(temper(next)));
+    EXPECT_NE(Login(kDealer).substr(0, 16), predicted);
+}
+
+struct DocumentCase {
+    const char *label;
+    bool withSession;
+    std::string file;
+    const char *code;
+    const char *messagePart;
+};
+
+void PrintTo(const DocumentCase &c, std::ostream *os) { *os << c.label; }
+
+std::string ElementFlood(size_t elements)
+{
+    std::string text = "<taxML><request><nsrsbh>" + std::string(kDealer) + "</nsrsbh></request>";
+    for (size_t i = 3; i < elements; ++i)
+        text += "<a/>";
+    return text + "</taxML>";
+}
+
+class RequestDocument : public SandboxTest, public testing::WithParamInterface<DocumentCase> {};
+
+// A request document is read only for a caller with a session, and no
+// document may cost more than the largest real one many times over.
+TEST_P(RequestDocument, IsReadOnlyWithASessionAndWithinItsSize)
+{
+    const DocumentCase &c = GetParam();
+    const std::string session = Login(kDealer);
+    const Answer answer = Call("CG01", c.withSession ? "sessionId=" + session : "", c.file);
+    EXPECT_EQ(answer.code, c.code) << answer.message;
+    EXPECT_NE(answer.message.find(c.messagePart), std::string::npos) << answer.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, RequestDocument, testing::Values(
+    DocumentCase{"BrokenWithoutSession", false, "<taxML><request>", "SESSION", "会话已失效"},
+    DocumentCase{"FloodWithoutSession", false, ElementFlood(200'000), "SESSION", "会话已失效"},
+    DocumentCase{"FloodWithSession", true, ElementFlood(kMaxRequestElements + 1), "BADREQUEST", "元素过多"},
+    DocumentCase{"LargestAllowedWithSession", true, ElementFlood(kMaxRequestElements), "0", ""}),
+    [](const testing::TestParamInfo<DocumentCase> &info) { return std::string(info.param.label); });
 
 } // namespace

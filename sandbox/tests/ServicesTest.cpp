@@ -465,6 +465,56 @@ INSTANTIATE_TEST_SUITE_P(Sandbox, BuyerVerification, testing::Values(
     BuyerCase{"UnknownEnterprise", "101", vpt::seed::kUnknownEnterprise, "某公司", "1"}),
     [](const testing::TestParamInfo<BuyerCase> &info) { return std::string(info.param.label); });
 
+struct IdentityCase {
+    const char *label;
+    const char *buyer;
+    bool taken;
+};
+
+void PrintTo(const IdentityCase &c, std::ostream *os) { *os << c.label; }
+
+class BuyerIdentity : public ServicesTest, public testing::WithParamInterface<IdentityCase> {};
+
+// A calculation, and so a filing, names its buyer by number: a registered
+// taxpayer or a number that passes its check is taken; anything else is
+// refused before it can name tax due or an answer file.
+TEST_P(BuyerIdentity, IsARegisteredTaxpayerOrAValidNumber)
+{
+    const IdentityCase &c = GetParam();
+    std::string group = Group(vin_, "100000.00", "");
+    group.replace(group.find(kBuyer), std::string_view(kBuyer).size(), vpt::xml::Escape(c.buyer));
+    const Answer answer = Call("CG30", params_, "<taxML>" + group + "</taxML>");
+    EXPECT_EQ(answer.code, c.taken ? "0" : "CALC") << answer.message;
+    if (!c.taken) {
+        EXPECT_NE(answer.message.find("无效"), std::string::npos) << answer.message;
+    }
+    EXPECT_EQ(db_->query("SELECT 1 FROM calculations WHERE buyer = ?1", {c.buyer}).size(), c.taken ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, BuyerIdentity, testing::Values(
+    IdentityCase{"RegisteredPerson", vpt::seed::kRegisteredPerson.sfzjhm, true},
+    IdentityCase{"RegisteredDealer", vpt::seed::kPlainDealer.nsrsbh, true},
+    IdentityCase{"UnregisteredResidentId", vpt::seed::kUnregisteredPerson.sfzjhm, true},
+    IdentityCase{"UnregisteredCreditCode", vpt::seed::kUnknownEnterprise, true},
+    IdentityCase{"PathInsteadOfANumber", "../../../../tmp/PWNED", false},
+    IdentityCase{"ResidentIdWithWrongCheck", "110105198001010017", false},
+    IdentityCase{"CreditCodeWithWrongCheck", "91350100M000100Y44", false},
+    IdentityCase{"CreditCodeWithLetterOutsideItsAlphabet", "91350100M0001O0Y43", false}),
+    [](const testing::TestParamInfo<IdentityCase> &info) { return std::string(info.param.label); });
+
+// Whatever the request names, an answer file's name is one plain name that
+// cannot lead a client out of its folder.
+TEST_F(ServicesTest, AnswerFileNamesStayPlainWhateverTheRequestNames)
+{
+    EXPECT_EQ(AnswerFileName("CG14", "../../x/y\\z:w"), "taxML_CG14_______x_y_z_w.xml");
+    EXPECT_EQ(AnswerFileName("CG28", "LZX0YKRB8TH101505"), "taxML_CG28_LZX0YKRB8TH101505.xml");
+    const Answer answer = Call("CG28", params_,
+                               "<taxML><Request><nsrsbh>../../../etc/PWNED</nsrsbh><nsrmc>x</nsrmc><sfzjlx>101</sfzjlx>"
+                               "<sfzjhm>../../../etc/PWNED</sfzjhm></Request></taxML>");
+    ASSERT_EQ(answer.files.size(), 1u) << answer.message;
+    EXPECT_EQ(answer.files.front().name, "taxML_CG28__________etc_PWNED.xml");
+}
+
 // Whatever arrives, every service answers: a file or a refusal, never a crash
 // or a half-written state.
 TEST_F(ServicesTest, EveryServiceSurvivesMalformedBodies)
