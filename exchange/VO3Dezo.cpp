@@ -144,6 +144,7 @@ bool VO3Dezo::Login(const QString &configPath, const QString &nsrsbh, QString &p
                 answer.documentElement().firstChildElement(QStringLiteral("sessionId")).text();
         }
         lastLoginConfig_ = configPath;
+        lastLoginTaxpayer_ = nsrsbh;
     }
     params = SetParam(params, QStringLiteral("ResultMsgStr"), GetParam(loginParams, QStringLiteral("ResultMsgStr")));
     return r == 0 && !fields_[QStringLiteral("sessionId")].isEmpty();
@@ -164,7 +165,9 @@ bool VO3Dezo::EnsureLogin(const QString &configPath, const QString &nsrsbh, QStr
 int VO3Dezo::Transmit(const QString &a, const QString &b, const QString &c, const QString &d, int extFlag,
                       int extArg, QString &data, QString &params)
 {
-    if (sessionParam(QStringLiteral("sessionId")).isEmpty() || a != lastLoginConfig_) {
+    // A server session is opened for one taxpayer; a call for another one
+    // (a re-login as another account, a registration) opens its own.
+    if (sessionParam(QStringLiteral("sessionId")).isEmpty() || a != lastLoginConfig_ || c != lastLoginTaxpayer_) {
         if (!EnsureLogin(a, c, params))
             return -1;
     }

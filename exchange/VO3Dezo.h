@@ -36,9 +36,10 @@ public:
     // `params` receives the component's "ResultMsgStr".
     bool Login(const QString &configPath, const QString &nsrsbh, QString &params);
 
-    // Logs in first when there is no session yet or the configuration path
-    // changed; repeats a call once after logging in again when the server
-    // reports that it no longer knows the session.
+    // Logs in first when there is no session yet, the configuration path
+    // changed or the call is made for another taxpayer than the session's;
+    // repeats a call once after logging in again when the server reports
+    // that it no longer knows the session.
     int Transmit(const QString &a, const QString &b, const QString &c, const QString &d, int extFlag, int extArg,
                  QString &data, QString &params) override;
     int ExportData(const QString &a, const QString &b, const QString &c, const QString &d, int extFlag, int extArg,
@@ -59,6 +60,7 @@ private:
 
     std::map<QString, QString> fields_;
     QString lastLoginConfig_;
+    QString lastLoginTaxpayer_;
 };
 
 } // namespace vpt

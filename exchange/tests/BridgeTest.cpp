@@ -188,6 +188,30 @@ TEST_F(BridgeTest, ChangedConfigurationPathLogsInAgain)
     EXPECT_EQ(GetParam(ParamsOf(3), QStringLiteral("sessionId")), QStringLiteral("S2"));
 }
 
+// A server session belongs to the taxpayer it was opened for: after a
+// re-login as another account (or a registration sent for someone else),
+// the next call opens one for the taxpayer it is made for.
+TEST_F(BridgeTest, AnotherTaxpayerLogsInAgainAndTheFirstOneAgainAfterIt)
+{
+    const QString other = QStringLiteral("110105198001010016");
+    QueueLogin(QStringLiteral("S1"));
+    Queue(0);
+    Queue(0);
+    QueueLogin(QStringLiteral("S2"));
+    Queue(0);
+    QueueLogin(QStringLiteral("S3"));
+    Queue(0);
+    QString response, params;
+    for (const QString &nsrsbh : {kDealer, kDealer, other, kDealer}) {
+        params.clear();
+        EXPECT_EQ(SendPackage(configPath(), QStringLiteral("CG01"), nsrsbh, {}, {}, response, params), 0);
+    }
+    EXPECT_EQ(Services(), (ServiceList{"login", "CG01", "CG01", "login", "CG01", "login", "CG01"}));
+    EXPECT_EQ(QString::fromStdString(script_->calls[3].nsrsbh), other);
+    EXPECT_EQ(GetParam(ParamsOf(4), QStringLiteral("sessionId")), QStringLiteral("S2"));
+    EXPECT_EQ(GetParam(ParamsOf(6), QStringLiteral("sessionId")), QStringLiteral("S3"));
+}
+
 struct LoginFailure {
     const char *label;
     int32_t result;
