@@ -5,6 +5,8 @@
 #include "app/session/SessionContext.h"
 #include "app/shell/Tfrmlogin.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
+#include "query/payment/Tfrm_CgsKkgl.h"
+#include "query/payment/Tfrm_CgsKkqkcx.h"
 #include "refdata/reference/BasicInfo.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
@@ -68,6 +70,20 @@ TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
     buildMenus();
     buildToolBar();
     wireReferenceData();
+
+    connect(items_.value("N_Cgsjk"), &QAction::triggered, this, [this] {
+        OpenFlaggedWindow<Tfrm_CgsKkgl>(QStringLiteral("缴款"), MatchMode::ByClassAndCaption, QStringLiteral("N"));
+    });
+    connect(items_.value("N_Cgsjk_qlc"), &QAction::triggered, this, [this] {
+        OpenFlaggedWindow<Tfrm_CgsKkgl>(QStringLiteral("缴款(全流程)"), MatchMode::ByClassAndCaption, QStringLiteral("Y"));
+    });
+    connect(items_.value("N_Dydzjkpz"), &QAction::triggered, this, [this] {
+        OpenFlaggedWindow<Tfrm_CgsKkqkcx>(QStringLiteral("扣款情况查询"), MatchMode::ByClassAndCaption, QStringLiteral("N"));
+    });
+    connect(items_.value("N_Dydzjkpz_qlc"), &QAction::triggered, this, [this] {
+        OpenFlaggedWindow<Tfrm_CgsKkqkcx>(QStringLiteral("扣款情况查询(全流程)"), MatchMode::ByClassAndCaption,
+                                          QStringLiteral("Y"));
+    });
 
     auto *who = new QLabel(this);
     who->setObjectName(QStringLiteral("lbl_Taxpayer"));

@@ -243,6 +243,36 @@ TEST_F(MainWindowTest, DeclarationWindowsOpenOnlyWhenTheDefaultsAreThere)
     EXPECT_FALSE(hall->isEnabled());
 }
 
+// The payment and deduction-query items open their window maximised, once
+// per caption, and hand it the menu's full-process flag.
+TEST_F(MainWindowTest, PaymentItemsOpenTheirWindowWithTheMenusFlag)
+{
+    session().NSRSF = "2";
+    session().QLCBZ = "Y";
+    Open();
+    const struct {
+        const char *item, *windowClass, *caption, *flag;
+    } items[] = {{"N_Cgsjk", "vpt::Tfrm_CgsKkgl", "缴款", "N"},
+                 {"N_Cgsjk_qlc", "vpt::Tfrm_CgsKkgl", "缴款(全流程)", "Y"},
+                 {"N_Dydzjkpz", "vpt::Tfrm_CgsKkqkcx", "扣款情况查询", "N"},
+                 {"N_Dydzjkpz_qlc", "vpt::Tfrm_CgsKkqkcx", "扣款情况查询(全流程)", "Y"}};
+    for (const auto &i : items) {
+        main->menuItem(QString::fromLatin1(i.item))->trigger();
+        QMdiSubWindow *frame = main->mdiArea()->activeSubWindow();
+        ASSERT_NE(frame, nullptr) << i.item;
+        auto *child = qobject_cast<TForm_MDIChild *>(frame->widget());
+        ASSERT_NE(child, nullptr) << i.item;
+        EXPECT_STREQ(child->metaObject()->className(), i.windowClass);
+        EXPECT_EQ(child->windowTitle(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(child->FullProcessFlag(), QString::fromLatin1(i.flag));
+        EXPECT_TRUE(frame->isMaximized()) << i.item;
+    }
+    // Once more: the open windows come to the front, none is added.
+    main->menuItem("N_Cgsjk")->trigger();
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 4);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("缴款"));
+}
+
 struct DefaultsCase {
     const char *name;
     QString nsrsf;

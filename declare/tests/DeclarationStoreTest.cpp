@@ -5,8 +5,8 @@
 
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
+#include "store/testing/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,13 +14,6 @@
 using namespace vpt;
 
 namespace {
-
-enum class Backend { SQLite, PostgreSQL };
-
-void PrintTo(Backend backend, std::ostream *out)
-{
-    *out << (backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
-}
 
 const QDate kToday(2026, 3, 15);
 const DeclarationOwner kDealer{QStringLiteral("2"), QStringLiteral("911101057000000011"),
@@ -43,30 +36,8 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         setAppDirectory(dir_.path());
-        if (GetParam() == Backend::SQLite) {
-            SetConnectionString(QStringLiteral("DRIVER=QSQLITE;DATABASE=") + dir_.filePath(QStringLiteral("Data/t.db")));
-            return;
-        }
-        const QString info = qEnvironmentVariable("VPT_PG_CONNINFO");
-        ASSERT_FALSE(info.isEmpty()) << "VPT_PG_CONNINFO is not set: run the tests under scripts/with-postgres.sh";
-        // A schema of the test's own, so test programs may share the server.
-        server_ = QStringLiteral("DRIVER=QPSQL;") + info;
-        schema_ = QStringLiteral("decl%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial_);
-        SetConnectionString(server_);
-        Exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_));
-        Exec(QStringLiteral("CREATE SCHEMA ") + schema_);
-        CloseDatabases();
-        SetConnectionString(server_ + QStringLiteral(";OPTIONS={options='-c search_path=%1'}").arg(schema_));
-    }
-    void TearDown() override
-    {
-        CloseDatabases();
-        if (!schema_.isEmpty()) {
-            SetConnectionString(server_);
-            Exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_));
-            CloseDatabases();
-        }
-        SetConnectionString(QString());
+        QString error;
+        ASSERT_TRUE(database_.open(GetParam(), dir_.path(), &error)) << error.toStdString();
     }
 
     void Exec(const QString &statement)
@@ -98,8 +69,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QString server_, schema_;
-    static inline int serial_ = 0;
+    TestDatabase database_;
 };
 
 TEST_P(DeclarationStore, EveryColumnIsWrittenOnceAndReadBackIntoItsOwnField)
@@ -237,8 +207,6 @@ TEST_P(DeclarationStore, ADatabaseFailureWritesNothingAndSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeclarationStore, testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         [](const testing::TestParamInfo<Backend> &info) { return BackendName(info.param); });
 
 } // namespace

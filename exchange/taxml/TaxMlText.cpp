@@ -39,12 +39,9 @@ QString TaxMlRoot(const char *type, RootOrder order)
         .arg(QString::fromLatin1(type), location, ns, xsi);
 }
 
-ResponseFile::ResponseFile(const QString &path, bool local8Bit)
+ResponseFile::ResponseFile(const QString &path)
 {
-    const QByteArray bytes = ReadFileBytes(path);
-    const bool parsed = local8Bit ? bool(document_.setContent(QString::fromLocal8Bit(bytes)))
-                                  : bool(document_.setContent(bytes));
-    if (parsed)
+    if (document_.setContent(ReadFileBytes(path)))
         root_ = document_.documentElement();
 }
 

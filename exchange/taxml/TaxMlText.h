@@ -26,9 +26,8 @@ QString TaxMlRoot(const char *type, RootOrder order);
 // A loaded response file.
 class ResponseFile {
 public:
-    // Reads and parses the file; `local8Bit` first converts the bytes from
-    // the local code page (the payment request's answer).
-    explicit ResponseFile(const QString &path, bool local8Bit = false);
+    // Reads and parses the file, decoded as its XML declaration says.
+    explicit ResponseFile(const QString &path);
     bool loaded() const { return !root_.isNull(); }
     const QDomElement &root() const { return root_; }
     // Text of the element at a "/"-separated path below the document

@@ -83,7 +83,7 @@ QString BuildCg31Request(const TWjsxx &r, const QString &nsrlx, const QString &j
 
 PaymentRequest ReadPaymentRequest(const QString &file)
 {
-    const ResponseFile answer(file, true);
+    const ResponseFile answer(file);
     PaymentRequest p;
     if (!answer.loaded()) {
         p.message = QStringLiteral("缴款请求失败：无法读取税务服务器的应答。");

@@ -39,7 +39,8 @@ struct PaymentRequest {
     QString message;       // fkxx of a refusal
     QString qrcodeinfo, tsxx, dzsphm, kksj;
 };
-// The answer is read as local-code-page text.
+// The answer is decoded as its XML declaration says (UTF-8 when it names
+// none), whatever the system's code page.
 PaymentRequest ReadPaymentRequest(const QString &file);
 
 QString BuildCg36Request(const TWjsxx &record);

@@ -7,6 +7,7 @@
 #include "store/util/TextFile.h"
 #include "store/util/XmlText.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,33 @@ TEST_F(QueryMessages, PaymentAnswers)
     const auto voucher = ReadVoucher(Answer(QStringLiteral("<taxML><JKPZXH>4001</JKPZXH><SPXXS/></taxML>")));
     EXPECT_FALSE(voucher.ok);
     EXPECT_EQ(voucher.message, QStringLiteral("当前纳税人没有缴款凭信息。"));
+}
+
+// The payment request's answer is read in the encoding its declaration
+// names, so a Chinese hint or refusal reads the same on every system code page.
+TEST_F(QueryMessages, PaymentAnswerIsDecodedAsItsDeclarationSays)
+{
+    const QString issued = QStringLiteral("<taxML><sfcg>Y</sfcg><kksj>2025-03-15</kksj><kkxx><qrcodeinfo>/9j/</qrcodeinfo>"
+                                          "<tsxx>请使用手机银行扫描二维码缴纳税款15000.00元，当日有效。</tsxx><dzsphm>3001</dzsphm>"
+                                          "</kkxx></taxML>");
+    const QString refused = QStringLiteral("<taxML><sfcg>N</sfcg><fkxx>该笔税款已缴纳，无需重复缴款。</fkxx></taxML>");
+    for (const char *encoding : {"UTF-8", "GBK"}) {
+        const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1String(encoding));
+        QStringEncoder encoder(encoding);
+        const auto write = [&](const QString &xml) {
+            const QString path = dir_.path() + QStringLiteral("/taxML_%1_%2.xml").arg(QLatin1String(encoding)).arg(++count_);
+            const QByteArray bytes = encoder.encode(head + xml);
+            EXPECT_FALSE(encoder.hasError());
+            WriteTextFile(path, bytes);
+            return path;
+        };
+        const PaymentRequest ok = ReadPaymentRequest(write(issued));
+        EXPECT_TRUE(ok.ok) << encoding;
+        EXPECT_EQ(ok.tsxx, QStringLiteral("请使用手机银行扫描二维码缴纳税款15000.00元，当日有效。")) << encoding;
+        const PaymentRequest no = ReadPaymentRequest(write(refused));
+        EXPECT_FALSE(no.ok) << encoding;
+        EXPECT_EQ(no.message, QStringLiteral("该笔税款已缴纳，无需重复缴款。")) << encoding;
+    }
 }
 
 struct CertificateCase {

@@ -10,21 +10,6 @@
 
 namespace vpt {
 
-QTreeWidget *NewListView(QWidget *parent, const QList<TColumnInfo> &columns)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("listv3"));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAlternatingRowColors(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setStretchLastSection(true);
-    SetListColumns(list, columns);
-    return list;
-}
-
 void FillListRows(QTreeWidget *list, const QList<QStringList> &cells, const QList<bool> &isDefault)
 {
     list->clear();
@@ -41,12 +26,6 @@ void FillListRows(QTreeWidget *list, const QList<QStringList> &cells, const QLis
     list->addTopLevelItems(items);
     list->clearSelection();
     list->setCurrentItem(nullptr);
-}
-
-int SelectedRow(const QTreeWidget *list)
-{
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
 }
 
 QComboBox *NewDefaultSelector(QWidget *parent)

@@ -1,7 +1,7 @@
 #pragma once
-// What the list windows of the reference data share: the list with its
-// columns (row number first, the default rows in blue), the hidden default
-// selector, and the heading of the window.
+// What the list windows of the reference data share: the rows (row number
+// first, the default rows in blue), the hidden default selector, and the
+// heading of the window. The list itself is NewListView (ListColumns.h).
 #include "store/widgets/ListColumns.h"
 
 #include <QList>
@@ -14,15 +14,9 @@ class QWidget;
 
 namespace vpt {
 
-// The read-only list `listv3`: whole rows selected, one at a time.
-QTreeWidget *NewListView(QWidget *parent, const QList<TColumnInfo> &columns);
-
 // Replaces the rows: each row's cells after the row number, and whether it
 // is the default (drawn in blue). Nothing stays selected.
 void FillListRows(QTreeWidget *list, const QList<QStringList> &cells, const QList<bool> &isDefault);
-
-// The selected row, or -1.
-int SelectedRow(const QTreeWidget *list);
 
 // The hidden, disabled flag selector `cbb_Mrbz`: "请选择" and the names of
 // list "mrbz" other than "否", the first of those chosen.

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QUrl>
+
+#include <httplib.h>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -188,4 +191,12 @@ QString SandboxFlow::Decode(const QByteArray &base64)
                                 int(gray.bytesPerLine()));
     const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     return result.isValid() ? QString::fromStdWString(result.text()) : QStringLiteral("<no code read>");
+}
+
+bool SandboxFlow::PayByScan(const QString &url)
+{
+    const QUrl address(url);
+    httplib::Client phone(address.host().toStdString(), address.port());
+    const auto answer = phone.Post(address.path().toStdString());
+    return answer && answer->status == 200;
 }

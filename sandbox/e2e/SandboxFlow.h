@@ -57,6 +57,9 @@ protected:
 
     // The text of the QR code in a Base64 picture, as a phone's reader finds it.
     static QString Decode(const QByteArray &base64);
+    // The payer confirms the payment page a payment QR code leads to; true
+    // when the sandbox answered that the ticket is paid.
+    static bool PayByScan(const QString &url);
 
     QTemporaryDir data_;
     vpt::harness::SandboxProcess sandbox_;

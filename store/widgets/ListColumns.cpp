@@ -28,4 +28,25 @@ Qt::Alignment ListColumnAlignment(const QTreeWidget *list, int column)
     return Qt::Alignment(list->headerItem()->textAlignment(column)) & Qt::AlignHorizontal_Mask;
 }
 
+QTreeWidget *NewListView(QWidget *parent, const QList<TColumnInfo> &columns)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("listv3"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(true);
+    SetListColumns(list, columns);
+    return list;
+}
+
+int SelectedRow(const QTreeWidget *list)
+{
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
 } // namespace vpt

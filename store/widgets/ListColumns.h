@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QTreeWidget;
+class QWidget;
 
 namespace vpt {
 
@@ -24,5 +25,12 @@ void SetListColumns(QTreeWidget *list, const QList<TColumnInfo> &columns);
 
 // The alignment a list row's cell in `column` should use (as set above).
 Qt::Alignment ListColumnAlignment(const QTreeWidget *list, int column);
+
+// A read-only list `listv3` with these columns: whole rows selected, one at
+// a time.
+QTreeWidget *NewListView(QWidget *parent, const QList<TColumnInfo> &columns);
+
+// The selected row, or -1.
+int SelectedRow(const QTreeWidget *list);
 
 } // namespace vpt
