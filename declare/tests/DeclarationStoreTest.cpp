@@ -5,7 +5,7 @@
 
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
-#include "store/testing/TestDatabase.h"
+#include "store/testing/BackendTest.h"
 
 #include <QTemporaryDir>
 
@@ -30,21 +30,8 @@ TWssbxx Distinct(const QString &vin, const QString &tag)
     return record;
 }
 
-class DeclarationStore : public testing::TestWithParam<Backend> {
+class DeclarationStore : public BackendTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        setAppDirectory(dir_.path());
-        QString error;
-        ASSERT_TRUE(database_.open(GetParam(), dir_.path(), &error)) << error.toStdString();
-    }
-
-    void Exec(const QString &statement)
-    {
-        SqlQuery query;
-        ASSERT_TRUE(RunSql(statement, query, false)) << query.lastError().toStdString();
-    }
     QList<TWssbxx> Rows()
     {
         QList<TWssbxx> rows;
@@ -67,9 +54,6 @@ protected:
             return yes;
         };
     }
-
-    QTemporaryDir dir_;
-    TestDatabase database_;
 };
 
 TEST_P(DeclarationStore, EveryColumnIsWrittenOnceAndReadBackIntoItsOwnField)
@@ -207,6 +191,6 @@ TEST_P(DeclarationStore, ADatabaseFailureWritesNothingAndSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeclarationStore, testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const testing::TestParamInfo<Backend> &info) { return BackendName(info.param); });
+                         BackendInstanceName);
 
 } // namespace

@@ -41,6 +41,9 @@ void ShowTaxRecords(QTreeWidget *list, const QList<TWjsxx> &records, AmountShown
         items << item;
     }
     list->addTopLevelItems(items);
+    // Nothing is chosen until the user chooses.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
 }
 
 TImageButton *NewButton(QWidget *parent, const QString &name, const QString &caption)

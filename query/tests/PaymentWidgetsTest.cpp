@@ -3,6 +3,7 @@
 // how a row's amount and payment term look.
 #include "app/session/SessionContext.h"
 #include "app/tests/AppTestSupport.h"
+#include "exchange/testing/SeedIdentities.h"
 #include "query/payment/PaymentWidgets.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
 #include "query/payment/Tfrm_CgsKkqkcx.h"
@@ -33,7 +34,7 @@ protected:
     void Open(const QString &nsrsf)
     {
         session().NSRSF = nsrsf;
-        session().NSRSBH = QStringLiteral("110105198001010016");
+        session().NSRSBH = QString::fromUtf8(seed::kRegisteredPerson.sfzjhm);
         dialog = std::make_unique<TfrmJkrq>();
         dialog->show();
     }
@@ -48,7 +49,7 @@ TEST_F(JkrqDialog, OffersTheLastSevenDaysAndANaturalPersonsOwnNumber)
     Open(QStringLiteral("1"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("缴款日期"));
     EXPECT_EQ(Control<QLabel>("lblbt")->text(), QStringLiteral("请选择查询条件"));
-    EXPECT_EQ(Control<QLineEdit>("edt_Nsrsbh")->text(), QStringLiteral("110105198001010016"));
+    EXPECT_EQ(Control<QLineEdit>("edt_Nsrsbh")->text(), QString::fromUtf8(seed::kRegisteredPerson.sfzjhm));
     EXPECT_EQ(Control<QLineEdit>("edt_Cjh")->text(), QString());
     EXPECT_EQ(Control<QDateEdit>("Time_JkrqQ")->date(), kToday.addDays(-7));
     EXPECT_EQ(Control<QDateEdit>("Time_JkrqZ")->date(), kToday);

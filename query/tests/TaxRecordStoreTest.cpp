@@ -4,11 +4,8 @@
 // embedded database and on a shared PostgreSQL server.
 #include "query/payment/TaxRecordStore.h"
 
-#include "store/AppDirectory.h"
-#include "store/db/Database.h"
-#include "store/testing/TestDatabase.h"
-
-#include <QTemporaryDir>
+#include "exchange/testing/SeedIdentities.h"
+#include "store/testing/BackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +13,12 @@ using namespace vpt;
 
 namespace {
 
-const QString kDealer = QStringLiteral("911101057000000011");
-const QString kOtherAccount = QStringLiteral("110105198001010016");
-const QString kBuyer = QStringLiteral("110105198001010016");
-const QString kOtherBuyer = QStringLiteral("310115198506120026");
+// Two accounts of one workstation: a dealer and a buyer of his, logged in
+// himself; and the dealer's other buyer.
+const QString kDealer = QString::fromUtf8(seed::kFullProcessDealer.nsrsbh);
+const QString kOtherAccount = QString::fromUtf8(seed::kRegisteredPerson.sfzjhm);
+const QString kBuyer = QString::fromUtf8(seed::kRegisteredPerson.sfzjhm);
+const QString kOtherBuyer = QString::fromUtf8(seed::kOtherRegisteredPerson.sfzjhm);
 
 // A row whose every column holds a value of its own (a quote among them),
 // so that a column written from or read into the wrong field shows.
@@ -35,14 +34,12 @@ TWjsxx Row(const QString &user, const QString &buyer, const QString &vin, TaxSta
     return row;
 }
 
-class TaxRecordStore : public testing::TestWithParam<Backend> {
+class TaxRecordStore : public BackendTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        setAppDirectory(dir_.path());
-        QString error;
-        ASSERT_TRUE(database_.open(GetParam(), dir_.path(), &error)) << error.toStdString();
+        BackendTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         // Two accounts of the workstation, both with rows of the same buyer.
         ASSERT_TRUE(ReplaceTaxRecords(TaxState::Unpaid, {kDealer, {}},
                                       {Row(kDealer, kBuyer, "VIN-A1", TaxState::Unpaid),
@@ -50,12 +47,6 @@ protected:
         ASSERT_TRUE(ReplaceTaxRecords(TaxState::Paid, {kDealer, {}}, {Row(kDealer, kBuyer, "VIN-A3", TaxState::Paid)}));
         ASSERT_TRUE(ReplaceTaxRecords(TaxState::Unpaid, {kOtherAccount, {}},
                                       {Row(kOtherAccount, kBuyer, "VIN-B1", TaxState::Unpaid)}));
-    }
-
-    void Exec(const QString &statement)
-    {
-        SqlQuery query;
-        ASSERT_TRUE(RunSql(statement, query, false)) << query.lastError().toStdString();
     }
 
     // Vehicles and IDs of the rows in scope.
@@ -73,9 +64,6 @@ protected:
             ids << row.ID;
         return ids;
     }
-
-    QTemporaryDir dir_;
-    TestDatabase database_;
 };
 
 TEST_P(TaxRecordStore, EveryColumnIsStoredAndReadBackIntoItsOwnField)
@@ -156,7 +144,7 @@ TEST_P(TaxRecordStore, ATicketIsWrittenOnItsOwnRowOnly)
 
 TEST_P(TaxRecordStore, PaidSearchFindsTheAccountsPaidRowsByNameAndVehicle)
 {
-    const QString searcher = QStringLiteral("913101157000000022");
+    const QString searcher = QString::fromUtf8(seed::kPlainDealer.nsrsbh);
     QList<TWjsxx> rows;
     for (const auto &[name, vin] : {std::pair{"张伟", "LZX0YKRB8TH101505"}, std::pair{"张伟伟", "LZX196AF5TE100112"},
                                     std::pair{"100%张伟", "LHA3PS936SD100861"}, std::pair{"李_娜", "WBA6LG93XSA101029"},
@@ -193,6 +181,6 @@ TEST_P(TaxRecordStore, PaidSearchFindsTheAccountsPaidRowsByNameAndVehicle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TaxRecordStore, testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const testing::TestParamInfo<Backend> &info) { return BackendName(info.param); });
+                         BackendInstanceName);
 
 } // namespace

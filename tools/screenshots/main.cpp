@@ -15,6 +15,10 @@
 #include "declare/record/DeclarationMapping.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "print/tools/PrintShots.h"
+#include "query/payment/TaxRecordStore.h"
+#include "query/payment/Tfrm_CgsKkgl.h"
+#include "query/payment/Tfrm_CgsKkqkcx.h"
+#include "query/payment/TfrmJkrq.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
 #include "refdata/reference/Tfrm_JbxxDlrXxsz.h"
@@ -86,6 +90,30 @@ bool PrepareAppDir(const QTemporaryDir &dir)
     };
     for (const char *row : rows)
         Run(QString::fromUtf8(row));
+    // Tax of the dealer's buyers as the payment windows downloaded it: one
+    // due within its term, one overdue, two paid.
+    const QString dealer = QStringLiteral("91330102MA2H7K1X3P");
+    const auto tax = [&](const char *buyer, const char *name, const char *vin, const char *amount, const char *term) {
+        TWjsxx row;
+        row.usernsrsbh = dealer;
+        row.nsrsbh = QString::fromUtf8(buyer);
+        row.nsrmc = QString::fromUtf8(name);
+        row.clsbdm = QString::fromUtf8(vin);
+        row.zsxmmc = QStringLiteral("车辆购置税");
+        row.zsxmdm = QStringLiteral("10118");
+        row.kkse = QString::fromUtf8(amount);
+        row.jkqx = QString::fromUtf8(term);
+        return row;
+    };
+    const bool stored =
+        vpt::ReplaceTaxRecords(vpt::TaxState::Unpaid, {dealer, {}},
+                               {tax("110101199003071234", "张伟", "LZX0YKRB8TH101505", "15000.00", "1"),
+                                tax("310104198511204321", "李娜", "LHA3PS936SD100861", "7912.50", "2")})
+        && vpt::ReplaceTaxRecords(vpt::TaxState::Paid, {dealer, {}},
+                                  {tax("330102199106154415", "赵磊", "LZX196AF5TE100112", "12000.00", "1"),
+                                   tax("91330102MADKE1UY72", "杭州华东物流有限公司", "WBA6LG93XSA101029", "45230.00", "1")});
+    if (!stored)
+        std::fprintf(stderr, "fixture tax rows not stored\n");
     QFile ini(dir.filePath(QStringLiteral("Config/UserConfig.ini")));
     return ini.open(QIODevice::WriteOnly) && ini.write("[bsdt]\nqc008=1\n") > 0;
 }
@@ -240,6 +268,18 @@ const Shot kShots[] = {
     {"Tfrm_JbxxBsdt", [] { return Dealer<vpt::Tfrm_JbxxBsdt>(); }},
     {"Tfrm_JbxxJbr", [] { return Dealer<vpt::Tfrm_JbxxJbr>(); }},
     {"Tfrm_fpdmsz", [] { return Dealer<vpt::Tfrm_fpdmsz>(); }},
+    {"Tfrm_CgsKkgl",
+     [] {
+         auto window = Dealer<vpt::Tfrm_CgsKkgl>();
+         static_cast<vpt::Tfrm_CgsKkgl *>(window.get())->DoKkglSearch(QString());
+         return window;
+     }},
+    {"Tfrm_CgsKkqkcx", [] { return Dealer<vpt::Tfrm_CgsKkqkcx>(); }},
+    {"TfrmJkrq",
+     [] {
+         LogInAs("1", "110101199003071234", "张伟", "");
+         return std::make_unique<vpt::TfrmJkrq>();
+     }},
     {"Tfrm_MsgDlg-Info",
      [] {
          return std::make_unique<vpt::Tfrm_MsgDlg>(
