@@ -5,6 +5,7 @@
 // the payer who scans the code.
 #include "app/session/SessionContext.h"
 #include "app/tests/AppTestSupport.h"
+#include "print/forms/Tfrm_JkpzReport.h"
 #include "print/services/PdfPrintService.h"
 #include "print/tests/PdfText.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -38,6 +40,9 @@ protected:
         ASSERT_TRUE(out_.isValid());
         SetConnectionString(QStringLiteral("DRIVER=QSQLITE;DATABASE=") + dir_.filePath(QStringLiteral("Data/test.db")));
         printer_ = &PdfPrintService::install(out_.path());
+        // The voucher prints on the template the program ships.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VPT_VOUCHER_TEMPLATE),
+                                appDir() + QStringLiteral("Config/") + Tfrm_JkpzReport::templateName()));
         LogInAs(QStringLiteral("2"), kDealer, QString());
     }
 
@@ -55,7 +60,7 @@ protected:
         SandboxFlow::TearDown();
     }
 
-    // The account of the next calls; the server session is opened anew for it.
+    // The account of the next calls (the bridge logs in for it on its own).
     void LogInAs(const QString &nsrsf, const QString &nsrsbh, const QString &sfzjlx)
     {
         SessionContext &s = session();
@@ -68,18 +73,13 @@ protected:
         s.PeriodEnd = QStringLiteral("20250331");
         s.sjrydm = kHall.sjrydm;
         s.swjgdm = kHall.swjgdm;
-        VO3Dezo::TaskInstance().setSessionParam(QStringLiteral("sessionId"), QString());
     }
-    // The dealer files a new car for 张伟; the server session is the dealer's again.
+    // The dealer files a new car for 张伟, whoever is logged in.
     QString FileForPerson(const QString &price)
     {
         const QString vin = SeedVehicle(kFuelSaloon);
         EXPECT_EQ(vin.size(), 17);
-        const SessionContext account = session();
-        VO3Dezo::TaskInstance().setSessionParam(QStringLiteral("sessionId"), QString());
         FileNewCar(vin, price);
-        session() = account;
-        VO3Dezo::TaskInstance().setSessionParam(QStringLiteral("sessionId"), QString());
         dialogs_->clear();
         return vin;
     }

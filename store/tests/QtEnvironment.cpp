@@ -1,7 +1,6 @@
 // One application object for the whole test program, created before the
 // first test and destroyed after the last (a static one would die after
-// Qt's own statics and crash at exit). Linked as an object so that a test
-// program that uses GoogleTest's own main gets it.
+// Qt's own statics and crash at exit).
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[6] = "tests";
+    char name_[12] = "store_tests";
     char *argv_[2] = {name_, nullptr};
     QApplication *app_ = nullptr;
 };
