@@ -1,6 +1,8 @@
 #include "query/payment/TaxListWindow.h"
 
 #include "app/kit/SkinArt.h"
+#include "app/session/SessionContext.h"
+#include "query/payment/TaxRecordStore.h"
 #include "query/payment/TfrmJkrq.h"
 #include "store/services/DialogService.h"
 #include "store/widgets/ListColumns.h"
@@ -66,8 +68,20 @@ void TaxListWindow::ClearRecords()
     listv3->clear();
 }
 
-int TaxListWindow::ChosenRow(const QString &unselected)
+void TaxListWindow::ShowStored(TaxState state, const QString &nsrsbh)
 {
+    const auto rows = LoadTaxRecords(state, {session().NSRSBH, nsrsbh});
+    if (!rows) {
+        ShowInfo(QString::fromUtf16(kDatabaseFailedText));
+        return;
+    }
+    ShowRecords(*rows);
+}
+
+int TaxListWindow::ChosenRow(const QString &unselected, bool quietWhenEmpty)
+{
+    if (quietWhenEmpty && records_.isEmpty())
+        return -1;
     const int row = SelectedRow(listv3);
     if (row < 0 || row >= records_.size()) {
         ShowInfo(unselected, listv3);

@@ -38,8 +38,13 @@ protected:
 
     void ShowRecords(const QList<TWjsxx> &records);
     void ClearRecords();
-    // The selected row's index, or -1 after telling the user `unselected`.
-    int ChosenRow(const QString &unselected);
+    // Lists the account's stored rows of `state` for buyer `nsrsbh` (all
+    // buyers when empty).
+    void ShowStored(TaxState state, const QString &nsrsbh);
+
+    // The selected row's index, or -1 after telling the user `unselected`;
+    // an empty list is passed over without a word when `quietWhenEmpty`.
+    int ChosenRow(const QString &unselected, bool quietWhenEmpty = false);
 
     QTreeWidget *listv3 = nullptr;
 

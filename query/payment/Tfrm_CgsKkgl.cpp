@@ -4,7 +4,6 @@
 #include "app/session/SessionContext.h"
 #include "print/forms/TfrmEWM.h"
 #include "query/payment/PaymentRules.h"
-#include "query/payment/TaxRecordStore.h"
 #include "store/services/Clock.h"
 #include "store/services/DialogService.h"
 
@@ -58,20 +57,13 @@ void Tfrm_CgsKkgl::RepeatDownload()
 
 void Tfrm_CgsKkgl::DoKkglSearch(const QString &nsrsbh)
 {
-    const auto rows = LoadTaxRecords(TaxState::Unpaid, {session().NSRSBH, nsrsbh});
-    if (!rows) {
-        ShowInfo(QString::fromUtf16(kDatabaseFailedText));
-        return;
-    }
-    ShowRecords(*rows);
+    ShowStored(TaxState::Unpaid, nsrsbh);
 }
 
 void Tfrm_CgsKkgl::btn_JkClick()
 {
     const ButtonBusy busy(btn_Jk);
-    if (Records().isEmpty())
-        return;
-    const int row = ChosenRow(QStringLiteral("请您选择要缴税的数据。"));
+    const int row = ChosenRow(QStringLiteral("请您选择要缴税的数据。"), true);
     if (row < 0)
         return;
     TWjsxx record = Records()[row];
@@ -98,9 +90,7 @@ void Tfrm_CgsKkgl::btn_JkClick()
 void Tfrm_CgsKkgl::btn_zfspClick()
 {
     const ButtonBusy busy(btn_zfsp);
-    if (Records().isEmpty())
-        return;
-    const int row = ChosenRow(QStringLiteral("请您选择要作废税票的数据。"));
+    const int row = ChosenRow(QStringLiteral("请您选择要作废税票的数据。"), true);
     if (row < 0)
         return;
     const TWjsxx record = Records()[row];

@@ -71,12 +71,7 @@ void Tfrm_CgsKkqkcx::FormShow()
 
 void Tfrm_CgsKkqkcx::ShowPaidAfterDownload(const QString &nsrsbh)
 {
-    const auto rows = LoadTaxRecords(TaxState::Paid, {session().NSRSBH, nsrsbh});
-    if (!rows) {
-        ShowInfo(QString::fromUtf16(kDatabaseFailedText));
-        return;
-    }
-    ShowRecords(*rows);
+    ShowStored(TaxState::Paid, nsrsbh);
 }
 
 void Tfrm_CgsKkqkcx::btn_QueryClick()
