@@ -4,6 +4,8 @@
 #include "print/services/PrintService.h"
 #include "store/services/DialogService.h"
 
+#include <QDir>
+
 namespace vpt {
 
 void fillReport(TCell &cell, const QString &templatePath, const std::function<void(TCell &)> &fill)
@@ -51,7 +53,9 @@ void printFirstSheet(TCell &cell, QWidget *focusAfter)
         return;
     }
     cell.selectSheet(0);
-    cell.printSheet(0, false);
+    // A printer that refuses the job must not look like a printed form.
+    if (!cell.printSheet(0, false))
+        ShowInfo(QString::fromUtf8(kPrintFailedText), focusAfter);
 }
 
 void previewFirstSheet(TCell &cell, const QString &noPrinterText, QWidget *focusAfter)
@@ -62,6 +66,22 @@ void previewFirstSheet(TCell &cell, const QString &noPrinterText, QWidget *focus
     }
     cell.selectSheet(0);
     cell.printPreview(true);
+}
+
+void exportFirstSheetPdf(TCell &cell, QWidget *focusAfter)
+{
+    cell.selectSheet(0);
+    const PdfExportResult result = printing().exportPdf(cell.printJob(0), cell.window());
+    switch (result.outcome) {
+    case PdfExportResult::Outcome::Saved:
+        ShowInfo(QString::fromUtf8(kPdfSavedText) + QDir::toNativeSeparators(result.path), focusAfter);
+        break;
+    case PdfExportResult::Outcome::Failed:
+        ShowInfo(QString::fromUtf8(kPdfFailedText) + QDir::toNativeSeparators(result.path), focusAfter);
+        break;
+    case PdfExportResult::Outcome::Cancelled:
+        break;
+    }
 }
 
 } // namespace vpt

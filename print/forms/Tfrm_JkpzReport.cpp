@@ -30,8 +30,11 @@ Tfrm_JkpzReport::Tfrm_JkpzReport(QWidget *parent) : QDialog(parent)
     btn3_->setObjectName(QStringLiteral("btn3"));
     btn1_ = new QPushButton(QStringLiteral("打印预览"), bar);
     btn1_->setObjectName(QStringLiteral("btn1"));
+    btnPdf_ = new QPushButton(QStringLiteral("保存PDF"), bar);
+    btnPdf_->setObjectName(QStringLiteral("btn_Pdf"));
     barLayout->addWidget(btn3_);
     barLayout->addWidget(btn1_);
+    barLayout->addWidget(btnPdf_);
     barLayout->addStretch(1);
 
     auto *panel = new QWidget(this);
@@ -50,6 +53,7 @@ Tfrm_JkpzReport::Tfrm_JkpzReport(QWidget *parent) : QDialog(parent)
 
     connect(btn3_, &QPushButton::clicked, this, &Tfrm_JkpzReport::btn3Click);
     connect(btn1_, &QPushButton::clicked, this, &Tfrm_JkpzReport::btn1Click);
+    connect(btnPdf_, &QPushButton::clicked, this, &Tfrm_JkpzReport::btn_PdfClick);
 }
 
 void Tfrm_JkpzReport::showEvent(QShowEvent *event)
@@ -81,4 +85,9 @@ void Tfrm_JkpzReport::btn1Click()
 {
     // The voucher's preview shares the print button's wording.
     vpt::previewFirstSheet(*cell_, QString::fromUtf8(vpt::kNoPrinterText), btn1_);
+}
+
+void Tfrm_JkpzReport::btn_PdfClick()
+{
+    vpt::exportFirstSheetPdf(*cell_, btnPdf_);
 }

@@ -32,6 +32,7 @@ public:
     void FormShow();
     void btn3Click();
     void btn1Click();
+    void btn_PdfClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,4 +45,5 @@ private:
     TCell *cell_ = nullptr;
     QPushButton *btn3_ = nullptr;
     QPushButton *btn1_ = nullptr;
+    QPushButton *btnPdf_ = nullptr;
 };

@@ -22,8 +22,11 @@ Tfrm_Report::Tfrm_Report(QWidget *parent) : QDialog(parent)
     btn1_->setObjectName(QStringLiteral("btn1"));
     btnPrintView_ = new QPushButton(QStringLiteral("打印预览"), bar);
     btnPrintView_->setObjectName(QStringLiteral("btn_PrintView"));
+    btnPdf_ = new QPushButton(QStringLiteral("保存PDF"), bar);
+    btnPdf_->setObjectName(QStringLiteral("btn_Pdf"));
     barLayout->addWidget(btn1_);
     barLayout->addWidget(btnPrintView_);
+    barLayout->addWidget(btnPdf_);
     barLayout->addStretch(1);
 
     cell_ = new TCell(this);
@@ -40,6 +43,7 @@ Tfrm_Report::Tfrm_Report(QWidget *parent) : QDialog(parent)
 
     connect(btn1_, &QPushButton::clicked, this, &Tfrm_Report::btn1Click);
     connect(btnPrintView_, &QPushButton::clicked, this, &Tfrm_Report::btn_PrintViewClick);
+    connect(btnPdf_, &QPushButton::clicked, this, &Tfrm_Report::btn_PdfClick);
 }
 
 void Tfrm_Report::showEvent(QShowEvent *event)
@@ -71,4 +75,9 @@ void Tfrm_Report::btn1Click()
 void Tfrm_Report::btn_PrintViewClick()
 {
     vpt::previewFirstSheet(*cell_, QString::fromUtf8(vpt::kNoPrinterPreviewText), btnPrintView_);
+}
+
+void Tfrm_Report::btn_PdfClick()
+{
+    vpt::exportFirstSheetPdf(*cell_, btnPdf_);
 }

@@ -26,6 +26,7 @@ public:
     void FormShow();
     void btn1Click();
     void btn_PrintViewClick();
+    void btn_PdfClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,4 +39,5 @@ private:
     TCell *cell_ = nullptr;
     QPushButton *btn1_ = nullptr;
     QPushButton *btnPrintView_ = nullptr;
+    QPushButton *btnPdf_ = nullptr;
 };

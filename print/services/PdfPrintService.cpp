@@ -20,7 +20,7 @@ PdfPrintService &PdfPrintService::install(const QString &folder, const QStringLi
 
 QString PdfPrintService::nextPath(const QString &kind) const
 {
-    const qsizetype n = printed_.size() + previewed_.size() + 1;
+    const qsizetype n = printed_.size() + previewed_.size() + exported_.size() + 1;
     return QDir(folder_).filePath(QStringLiteral("%1-%2.pdf").arg(kind).arg(n));
 }
 
@@ -40,6 +40,16 @@ void PdfPrintService::preview(const PrintJob &job, QWidget *)
     const QString path = nextPath(QStringLiteral("preview"));
     if (writeJobPdf(job, path))
         previewed_ << path;
+}
+
+PdfExportResult PdfPrintService::exportPdf(const PrintJob &job, QWidget *)
+{
+    lastJob_ = job;
+    const QString path = nextPath(QStringLiteral("export"));
+    if (!writeJobPdf(job, path))
+        return {PdfExportResult::Outcome::Failed, path};
+    exported_ << path;
+    return {PdfExportResult::Outcome::Saved, path};
 }
 
 } // namespace vpt

@@ -22,10 +22,13 @@ public:
     QString defaultPrinter() const override { return printers_.value(0); }
     bool print(const PrintJob &job) override;
     void preview(const PrintJob &job, QWidget *parent) override;
+    // Saves into the folder as the user would have chosen a file there.
+    PdfExportResult exportPdf(const PrintJob &job, QWidget *parent) override;
 
     // PDF files in the order they were made.
     const QStringList &printed() const { return printed_; }
     const QStringList &previewed() const { return previewed_; }
+    const QStringList &exported() const { return exported_; }
     // Page size and page count of the last job, for checks without a PDF reader.
     const PrintJob &lastJob() const { return lastJob_; }
 
@@ -36,6 +39,7 @@ private:
     QStringList printers_;
     QStringList printed_;
     QStringList previewed_;
+    QStringList exported_;
     PrintJob lastJob_;
 };
 

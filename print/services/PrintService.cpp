@@ -1,10 +1,13 @@
 #include "print/services/PrintService.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace vpt {
 namespace {
@@ -49,6 +52,19 @@ public:
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&job](QPrinter *target) { paintJob(*target, job); });
         dialog.exec();
+    }
+
+    PdfExportResult exportPdf(const PrintJob &job, QWidget *parent) override
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"),
+                                                    QDir(folder).filePath(job.title + QStringLiteral(".pdf")),
+                                                    QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty())
+            return {};
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
+        return {writeJobPdf(job, path) ? PdfExportResult::Outcome::Saved : PdfExportResult::Outcome::Failed, path};
     }
 };
 

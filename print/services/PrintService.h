@@ -26,6 +26,12 @@ struct PrintJob {
     std::function<void(QPainter &painter, int page, double pxPerMm)> drawPage;
 };
 
+// How a save as PDF ended.
+struct PdfExportResult {
+    enum class Outcome { Saved, Cancelled, Failed } outcome = Outcome::Cancelled;
+    QString path;   // the file, when saved or when writing it failed
+};
+
 class PrintService {
 public:
     virtual ~PrintService() = default;
@@ -37,6 +43,9 @@ public:
     virtual bool print(const PrintJob &job) = 0;
     // Shows the pages in a preview that offers printing (modal).
     virtual void preview(const PrintJob &job, QWidget *parent) = 0;
+    // Saves the pages as a PDF file the user names; needs no printer, so an
+    // office without one still gets the form on paper somewhere else.
+    virtual PdfExportResult exportPdf(const PrintJob &job, QWidget *parent) = 0;
 };
 
 PrintService &printing();

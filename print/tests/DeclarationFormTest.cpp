@@ -10,6 +10,7 @@
 #include "print/report/ReportPainter.h"
 #include "print/report/TCell.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -237,6 +238,23 @@ TEST_F(DeclarationFormWindow, WithoutPrinterBothButtonsOnlyTellWhy)
     EXPECT_TRUE(printer->printed().isEmpty());
     EXPECT_TRUE(printer->previewed().isEmpty());
     EXPECT_TRUE(w.isVisible());
+}
+
+// Without any printer the form still reaches paper: saved as a PDF file
+// that holds the filled form, and the user is told where it went.
+TEST_F(DeclarationFormWindow, SavesThePdfWithoutAPrinter)
+{
+    removePrinters();
+    Tfrm_Report w;
+    w.setRecord(newCar());
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Pdf")), Qt::LeftButton);
+    ASSERT_EQ(printer->exported().size(), 1);
+    EXPECT_EQ(dialogs->messages(),
+              QStringList({QStringLiteral("已保存为PDF文件：") + QDir::toNativeSeparators(printer->exported().first())}));
+    const PdfContent pdf = readPdf(printer->exported().first());
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_EQ(pdf.find(QStringLiteral("LSVAU2180N2123456")).size(), 1);
 }
 
 TEST_F(DeclarationFormWindow, PreviewShowsTheFilledForm)

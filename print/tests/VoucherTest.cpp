@@ -176,6 +176,15 @@ TEST_F(Voucher, PrintedVoucherShowsTheTextsInTheirBoxes)
     }
 }
 
+TEST_F(Voucher, SavedAsPdfWithTheTotalInWords)
+{
+    auto w = open({line(QStringLiteral("A1"), QStringLiteral("100.50"))});
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Pdf")), Qt::LeftButton);
+    ASSERT_EQ(printer->exported().size(), 1);
+    EXPECT_TRUE(printer->printed().isEmpty());
+    EXPECT_EQ(readPdf(printer->exported().first()).findExact(QStringLiteral("（大写）壹佰元零伍角整")).size(), 1);
+}
+
 TEST_F(Voucher, WindowHasItsCaptionSizeButtonsAndPanel)
 {
     auto w = open({line(QStringLiteral("A1"), QStringLiteral("1"))});
