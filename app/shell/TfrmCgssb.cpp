@@ -4,6 +4,9 @@
 #include "app/session/LoginAccounts.h"
 #include "app/session/SessionContext.h"
 #include "app/shell/Tfrmlogin.h"
+#include "declare/window/Tfrm_Cgssb_Ewmsb.h"
+#include "declare/window/Tfrm_Cgssb_Mssb.h"
+#include "declare/window/Tfrm_Cgssb_Tssb.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
 #include "query/payment/Tfrm_CgsKkqkcx.h"
@@ -104,6 +107,15 @@ QAction *TfrmCgssb::addItem(QMenu *menu, const QString &name, const QString &cap
     return item;
 }
 
+template <class T>
+void TfrmCgssb::addHiddenDeclarationItem(QMenu *menu, const QString &name, const QString &caption, const QString &title,
+                                         const QString &flag)
+{
+    QAction *item = addItem(menu, name, caption);
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, title, flag] { OpenDeclarationWindow<T>(title, flag); });
+}
+
 void TfrmCgssb::buildMenus()
 {
     menuBar()->setStyleSheet(QStringLiteral(
@@ -130,9 +142,14 @@ void TfrmCgssb::buildMenus()
     pmpwssbgl = new QMenu(this);
     pmpwssbgl->setObjectName(QStringLiteral("pmpwssbgl"));
     connect(addItem(pmpwssbgl, QStringLiteral("N_Zcsb"), QStringLiteral("车辆购置税新车申报")), &QAction::triggered, this,
-            [this] { OpenDeclarationWindow<Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报"), QStringLiteral("N")); });
-    addItem(pmpwssbgl, QStringLiteral("N_Mssb"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
-    addItem(pmpwssbgl, QStringLiteral("N_Tssb"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
+            [this] {
+                OpenDeclarationWindow<Tfrm_Cgssb_Zcsb, Tfrm_Cgssb_Ewmsb>(QStringLiteral("车辆购置税新车申报"), QStringLiteral("N"));
+            });
+    // The exempt and refund windows are reached from the status query.
+    addHiddenDeclarationItem<Tfrm_Cgssb_Mssb>(pmpwssbgl, QStringLiteral("N_Mssb"), QStringLiteral("车辆购置税免税申报"),
+                                              QStringLiteral("车辆购置税免税申报"), QStringLiteral("N"));
+    addHiddenDeclarationItem<Tfrm_Cgssb_Tssb>(pmpwssbgl, QStringLiteral("N_Tssb"), QStringLiteral("车辆购置税退税申报"),
+                                              QStringLiteral("车辆购置税退税申报"), QStringLiteral("N"));
     addItem(pmpwssbgl, QStringLiteral("N_Cgsjk"), QStringLiteral("车购税缴款"));
     addItem(pmpwssbgl, QStringLiteral("N_Dydzjkpz"), QStringLiteral("打印电子缴款凭证"));
 
@@ -140,11 +157,14 @@ void TfrmCgssb::buildMenus()
     pmpqlcsbgl->setObjectName(QStringLiteral("pmpqlcsbgl"));
     connect(addItem(pmpqlcsbgl, QStringLiteral("N_Zcsb_qlc"), QStringLiteral("车辆购置税新车申报")), &QAction::triggered,
             this, [this] {
-                LockHallBox(OpenDeclarationWindow<Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报(全流程)"),
-                                                                  QStringLiteral("Y")));
+                LockHallBox(OpenDeclarationWindow<Tfrm_Cgssb_Zcsb, Tfrm_Cgssb_Ewmsb>(
+                    QStringLiteral("车辆购置税新车申报(全流程)"), QStringLiteral("Y")));
             });
-    addItem(pmpqlcsbgl, QStringLiteral("N_Mssb_qlc"), QStringLiteral("车辆购置税免税申报"))->setVisible(false);
-    addItem(pmpqlcsbgl, QStringLiteral("N_Tssb_qlc"), QStringLiteral("车辆购置税退税申报"))->setVisible(false);
+    // In full process these windows keep their hall box as it is.
+    addHiddenDeclarationItem<Tfrm_Cgssb_Mssb>(pmpqlcsbgl, QStringLiteral("N_Mssb_qlc"), QStringLiteral("车辆购置税免税申报"),
+                                              QStringLiteral("车辆购置税免税申报(全流程)"), QStringLiteral("Y"));
+    addHiddenDeclarationItem<Tfrm_Cgssb_Tssb>(pmpqlcsbgl, QStringLiteral("N_Tssb_qlc"), QStringLiteral("车辆购置税退税申报"),
+                                              QStringLiteral("车辆购置税退税申报(全流程)"), QStringLiteral("Y"));
     addItem(pmpqlcsbgl, QStringLiteral("N_Cgsjk_qlc"), QStringLiteral("车购税缴款"));
     addItem(pmpqlcsbgl, QStringLiteral("N_Dydzjkpz_qlc"), QStringLiteral("打印电子缴款凭证"));
     addItem(pmpqlcsbgl, QStringLiteral("N_Dywszmxx"), QStringLiteral("打印完税证明"));
@@ -228,7 +248,12 @@ void TfrmCgssb::buildToolBar()
     connect(addToolButton(QStringLiteral("tbqlcsb"), QStringLiteral("全流程申报管理"),
                           art::toolIcon(art::ToolGlyph::FullProcess)),
             &QToolButton::clicked, this, popupAtMouse(pmpqlcsbgl));
-    addToolButton(QStringLiteral("btn_EWM"), QStringLiteral("二维码申报"), art::toolIcon(art::ToolGlyph::QrCode));
+    // One declaration window at a time: the 2D-code form replaces a new-car one.
+    connect(addToolButton(QStringLiteral("btn_EWM"), QStringLiteral("二维码申报"), art::toolIcon(art::ToolGlyph::QrCode)),
+            &QToolButton::clicked, this, [this] {
+                CloseFirstOpen<Tfrm_Cgssb_Zcsb>(this);
+                OpenChildForm<Tfrm_Cgssb_Ewmsb>(this, QStringLiteral("车辆购置税二维码申报"), MatchMode::ByClass);
+            });
     addToolButton(QStringLiteral("btn_Query"), QStringLiteral("申报情况查询"), art::toolIcon(art::ToolGlyph::Query));
 }
 

@@ -81,6 +81,11 @@ private:
     void buildToolBar();
     void wireReferenceData();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
+    // A menu item that is present but not shown and opens declaration window
+    // T with `title` and the full-process `flag`.
+    template <class T>
+    void addHiddenDeclarationItem(QMenu *menu, const QString &name, const QString &caption, const QString &title,
+                                  const QString &flag);
     QToolButton *addToolButton(const QString &name, const QString &caption, const QIcon &icon);
     void ClearHallsOnce();
     void ApplyMenuVisibility();

@@ -30,7 +30,8 @@ QString VehicleHead(const QStringList &values)
              values);
 }
 
-// clgzdsxDm ... clmc; a filing blanks the refund and back-tax types.
+// clgzdsxDm ... clmc; a filing blanks the back-tax type, and the refund
+// type unless it files a refund (whose type the server must know).
 QString VehicleTail(const DeclarationForm &f, DeclarationWindow window, bool filing)
 {
     const bool variant = WithPostcode(window);
@@ -44,7 +45,7 @@ QString VehicleTail(const DeclarationForm &f, DeclarationWindow window, bool fil
         + TagList("hggszyjksjkshm gswsjg gsje xfsse fj2 jwfy hdjsjg clgzssblxDm tdsfyylxDm clgzsbslxDm qtyxjgzmmc qtyxjgzmhm "
             "qtyxjgzmje clmc",
             {f.hggszyjksjkshm, f.gswsjg, f.gsje, f.xfsse, {}, f.jwfy, f.hdjsjg, f.clgzssblxDm,
-             filing ? QString() : f.tdsfyylxDm, filing ? QString() : f.clgzsbslxDm});
+             filing && window != DeclarationWindow::Refund ? QString() : f.tdsfyylxDm, filing ? QString() : f.clgzsbslxDm});
 }
 
 QString VehicleBlock(const DeclarationForm &f, DeclarationWindow window, bool filing)

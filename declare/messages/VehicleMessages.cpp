@@ -80,7 +80,12 @@ VehicleResult ReadVehicleLookup(const QString &file, DeclarationWindow window)
         result.vehicleCopied = true;
     };
     if (window == DeclarationWindow::Refund) {
-        if (reCode == QLatin1String("0") && answer.text(QStringLiteral("SBCgsClsbdhJkResVO/wszmhmSaved")) != QLatin1String("9")) {
+        // Only tax that was declared ("0") and paid ("9") can be refunded.
+        if (reCode != QLatin1String("0")) {
+            result.message = QString::fromUtf16(kNotDeclaredForRefundText);
+            return result;
+        }
+        if (answer.text(QStringLiteral("SBCgsClsbdhJkResVO/wszmhmSaved")) != QLatin1String("9")) {
             result.message = QString::fromUtf16(kNotPaidForRefundText);
             return result;
         }

@@ -2,14 +2,12 @@
 // Identity verification (CG28) and vehicle lookup (CG14) as the declaration
 // windows run them.
 #include "app/session/SessionContext.h"
+#include "declare/messages/DeclarationWindow.h"
 #include "refdata/messages/RegistrationMessages.h"
 
 #include <QString>
 
 namespace vpt {
-
-// The four declaration windows; each sends and reads a little differently.
-enum class DeclarationWindow { NewCar, Exempt, Refund, TwoDCode };
 
 struct IdentityResult {
     enum class Outcome { Verified, Refused, OfferRegistration };
@@ -40,5 +38,6 @@ inline constexpr char16_t kAlreadyDeclaredText[] = u"该车已经申报，无需
 inline constexpr char16_t kExemptionHintText[] = u"该车具备减免资格，请到【车辆购置税免税申报】功能模块进行申报。";
 inline constexpr char16_t kNoExemptionRecordText[] = u"该车尚未减免备案，请先做减免备案操作。";
 inline constexpr char16_t kNotPaidForRefundText[] = u"该车尚未完税，无需进行退税申报。";
+inline constexpr char16_t kNotDeclaredForRefundText[] = u"该车尚未申报缴纳车辆购置税，无需进行退税申报。";
 
 } // namespace vpt

@@ -95,6 +95,17 @@ TWssbxx StoredRecord(const DeclarationFields &f, const TDdUtil &dict, Declaratio
         r.*link.column = DateText(f.*link.field);
     r.FSZL_GZDSX = PlaceCode(f.place);
     r.SLSWJGDM = hallCode;
+    if (window == DeclarationWindow::TwoDCode) {
+        // The form the hall scans asks for none of these; the window keeps
+        // them only because it shares its controls with the other windows.
+        for (QString TWssbxx::*column :
+             {&TWssbxx::FSZL_DZXXLX, &TWssbxx::FSZL_TSLX, &TWssbxx::FSZL_BSLX, &TWssbxx::FSZL_TSJSLX,
+              &TWssbxx::FSZL_CCNSSBRQ, &TWssbxx::FSZL_MSTJXSRQ, &TWssbxx::FSZL_MSTJ, &TWssbxx::FSZL_QTYXJGZMMC,
+              &TWssbxx::FSZL_QTYXJGZMHM, &TWssbxx::FSZL_SKXJRQ, &TWssbxx::FSZL_QTYXJGZMJE, &TWssbxx::SKJSXX_SBJSJG,
+              &TWssbxx::SKJSXX_JSJG, &TWssbxx::SKJSXX_SL, &TWssbxx::SKJSXX_YNSE, &TWssbxx::SKJSXX_MJSE,
+              &TWssbxx::SKJSXX_YJSE, &TWssbxx::SKJSXX_YBTSE, &TWssbxx::SKJSXX_ZNJ, &TWssbxx::SKJSXX_YJJHJ})
+            (r.*column).clear();
+    }
     return r;
 }
 

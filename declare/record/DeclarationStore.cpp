@@ -126,8 +126,10 @@ DeclarationKind KindOf(DeclarationWindow window)
     case DeclarationWindow::Refund:
         return {QString::fromLatin1(kSbzlRefund), QString::fromLatin1(kSbztSaved), false, true, false};
     case DeclarationWindow::TwoDCode:
-        // Never filed online: the row carries no status, hall or process flag.
-        return {QString::fromLatin1(kSbzl2DCode), QString(), true, false, true};
+        // Never filed online: the row carries no hall or process flag. It is
+        // saved ("1") like any other, so the status query lists it as not
+        // yet filed.
+        return {QString::fromLatin1(kSbzl2DCode), QString::fromLatin1(kSbztSaved), true, false, true};
     }
     return {};
 }

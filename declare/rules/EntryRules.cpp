@@ -114,6 +114,37 @@ public:
             return c_.fullProcessFlag == QLatin1String("Y") || !f_.bsdt.isEmpty()
                 ? std::nullopt
                 : Fail(rule, u"请选择办税服务厅信息。", "cbb_Bsdt");
+        case Rule::H1:
+            return !f_.bsdt.isEmpty() ? std::nullopt : Fail(rule, u"请选择办税服务厅信息。", "cbb_Bsdt");
+
+        case Rule::E1:
+            return c_.exemptionRecorded ? std::nullopt : Fail(rule, u"请先进行减免备案。");
+        case Rule::E2:
+            return !f_.cdsx.isEmpty() ? std::nullopt : Fail(rule, u"请选择产地属性。", "cbb_Cdsx");
+        case Rule::E3:
+            return f_.postcode.size() == 6 ? std::nullopt : Fail(rule, u"邮政编码必须为6位。", "edt_Postcode");
+        case Rule::E4: return newEnergyExemption(rule);
+        case Rule::E5:
+            return !f_.mjtj.isEmpty() ? std::nullopt : Fail(rule, u"请选择减免条件。", "cbb_Mjtj");
+        case Rule::R1:
+            return !f_.tslx.isEmpty() ? std::nullopt : Fail(rule, u"请选择退税类型。", "cbb_Tslx");
+        case Rule::R2:
+            return !abroad || !f_.gsjkshm.isEmpty() ? std::nullopt
+                                                   : Fail(rule, u"海关关税专用缴款书号码不能为空。", "edt_Gsjkshm");
+
+        case Rule::T3: return typedDocumentNumber(rule);
+        case Rule::T6:
+            if (!f_.cp.trimmed().isEmpty())
+                return std::nullopt;
+            return c_.vehicleFieldsOpen ? Fail(rule, u"厂牌必须填写。", "edt_Cp") : Fail(rule, u"请先【获取车辆信息】。");
+        case Rule::T7: return filled(rule, f_.hgzbh, u"合格证编号(或货物进口证明书号)必须填写。", "edt_Clhgzbh");
+        case Rule::T9: return filled(rule, f_.cllb, u"请选择车辆类别代码。", "cbb_Cllb");
+        case Rule::T10: return filled(rule, f_.cllx, u"请选择车辆类型。", "cbb_Cllx");
+        case Rule::T11: return filled(rule, f_.rlnyzl, u"请选择燃料（能源）种类。", "cbb_Rlnyzl");
+        case Rule::T12: return filled(rule, f_.dw, u"吨位必须填写。", "edt_Dw");
+        case Rule::T13: return filled(rule, f_.zw, u"座位必须填写。", "edt_Zw");
+        case Rule::T14: return filled(rule, f_.xh, u"型号必须填写。", "edt_Xh");
+        case Rule::T15: return filled(rule, f_.pql, u"排气量（CC）必须填写。", "edt_Pql");
         }
         return std::nullopt;
     }
@@ -153,6 +184,38 @@ private:
     {
         const QString id = f_.idNum.trimmed();
         return id.isEmpty() || LettersAndDigits(id) ? std::nullopt : Fail(rule, u"证件号码由字母、数字组成。", "edt_IDNum");
+    }
+
+    static std::optional<RuleFailure> filled(Rule rule, const QString &text, const char16_t *message, const char *focus)
+    {
+        return !text.trimmed().isEmpty() ? std::nullopt : Fail(rule, message, focus);
+    }
+
+    // The 2D-code form checks the number of the document chosen. A taxpayer
+    // identification number stands in its own box (证件号码 is emptied and
+    // closed for it), so that is the box it checks.
+    std::optional<RuleFailure> typedDocumentNumber(Rule rule) const
+    {
+        if (c_.idTypeCode.isEmpty())
+            return std::nullopt;
+        if (idType(kTaxpayerNumberType))
+            return taxpayerNumberLength(rule);
+        if (idType(kIdentityCardType))
+            return identityCardLength(rule);
+        return otherIdPresent(rule);
+    }
+
+    // The relief of a new-energy vehicle follows the day the tax became due
+    // (the invoice; for an import the purchase): from 2026 it is halved,
+    // no longer exempt.
+    std::optional<RuleFailure> newEnergyExemption(Rule rule) const
+    {
+        const QDate due = f_.place == PurchasePlace::Abroad ? f_.gzrq : f_.fpkjrq;
+        if (f_.mjtj != QStringLiteral("新能源汽车免征") || !due.isValid() || due.year() < kNewEnergyHalvedFromYear)
+            return std::nullopt;
+        return Fail(rule, u"自2026年1月1日起开具发票的新能源汽车不再免征车辆购置税，改为减半征收，"
+                          u"请将免（减）税条件选为“新能源汽车减半征收”。",
+                    "cbb_Mjtj");
     }
 
     // A paper invoice has a 12-digit code and an 8-digit number; a fully
@@ -251,6 +314,44 @@ const QList<Rule> &SaveRules()
                                    Rule::S8,  Rule::S9,  Rule::S10, Rule::S11, Rule::S12, Rule::S13, Rule::S14,
                                    Rule::S15, Rule::S16, Rule::S17, Rule::S18, Rule::S19, Rule::S20, Rule::S21};
     return rules;
+}
+
+const RuleSets &RulesOf(DeclarationWindow window)
+{
+    using R = Rule;
+    // The exempt and refund windows check a verified buyer's number less
+    // strictly, need the postcode and a hall, and skip the origin, purchase
+    // date, price-with-tax and invoice-before-purchase rules when saving.
+    static const QList<Rule> variantIdentity{R::I1, R::I2, R::I4, R::I5};
+    static const RuleSets newCar{IdentityRules(), CalculationRules(), SaveRules(), {}};
+    static const RuleSets exempt{
+        variantIdentity,
+        {R::C1, R::C2, R::E1, R::C3, R::C4, R::C5, R::E2, R::E4, R::C6, R::C7, R::C8, R::C9, R::C10, R::C11, R::C12,
+         R::C13, R::C14},
+        {R::S1, R::S2, R::S3, R::S4, R::S5, R::S6, R::E3, R::S7, R::S9, R::S11, R::S12, R::S13, R::S15, R::S17, R::S18,
+         R::S19, R::S20, R::E4, R::H1},
+        {R::E5, R::E4}};
+    static const RuleSets refund{
+        variantIdentity,
+        {R::C1, R::C2, R::C3, R::C4, R::C5, R::E2, R::R1, R::C6, R::C7, R::C8, R::C9, R::C10, R::C11, R::C12, R::C13,
+         R::C14},
+        {R::S1, R::S2, R::S3, R::S4, R::S5, R::S6, R::E3, R::S7, R::S9, R::S11, R::S12, R::S13, R::S15, R::R2, R::S18,
+         R::S19, R::S20, R::H1},
+        {}};
+    // Filled offline, often by hand: every vehicle field the form prints.
+    static const RuleSets twoDCode{
+        IdentityRules(),
+        {},
+        {R::S1, R::S2, R::T3, R::S6, R::S7, R::T6, R::T7, R::S8, R::T9, R::T10, R::T11, R::T12, R::T13, R::T14, R::T15,
+         R::S9, R::C6, R::C7, R::C8, R::S14, R::C9, R::C10, R::C11, R::C12, R::C13},
+        {}};
+    switch (window) {
+    case DeclarationWindow::NewCar: break;
+    case DeclarationWindow::Exempt: return exempt;
+    case DeclarationWindow::Refund: return refund;
+    case DeclarationWindow::TwoDCode: return twoDCode;
+    }
+    return newCar;
 }
 
 QString PriceWithTax(const QString &priceWithoutTax, double vatFactor)

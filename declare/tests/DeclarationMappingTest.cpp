@@ -96,6 +96,27 @@ TEST(DeclarationMapping, StoredRowCarriesCodesAndComesBackAsTheSameWindow)
     EXPECT_TRUE(FieldsFromRecord(row, Dictionary(), DeclarationWindow::NewCar) == fields);
 }
 
+TEST(DeclarationMapping, TwoDCodeRowKeepsTheOtherVoucherAndNoFiguresOfACalculation)
+{
+    DeclarationFields fields = Filled();
+    fields.idType = QStringLiteral("组织机构代码证");   // a document of the 2D-code list only
+    fields.tslx = QStringLiteral("其他");
+    fields.ccnssbrq = QDate(2026, 3, 15);
+    fields.qtyxpzmc = QStringLiteral("拍卖成交确认书");
+    fields.qtyxpzhm = QStringLiteral("PM2026-018");
+    fields.qtyxpzjg = QStringLiteral("88000.00");
+    const TWssbxx row = StoredRecord(fields, Dictionary(), DeclarationWindow::TwoDCode, QString());
+    EXPECT_EQ(row.GCR_SFZJZL, QStringLiteral("100"));
+    EXPECT_EQ(row.QTYXPZMC, QStringLiteral("拍卖成交确认书"));
+    EXPECT_EQ(row.QTYXPZJG, QStringLiteral("88000.00"));
+    EXPECT_EQ(row.FPXX_JDCHSJG, QStringLiteral("169500.00"));
+    for (const QString &blank : {row.FSZL_TSLX, row.FSZL_CCNSSBRQ, row.FSZL_SKXJRQ, row.SKJSXX_YNSE, row.SKJSXX_SL})
+        EXPECT_EQ(blank, QString());
+    const DeclarationFields back = FieldsFromRecord(row, Dictionary(), DeclarationWindow::TwoDCode);
+    EXPECT_EQ(back.idType, QStringLiteral("组织机构代码证"));
+    EXPECT_EQ(back.qtyxpzhm, QStringLiteral("PM2026-018"));
+}
+
 TEST(DeclarationMapping, RequestBodySendsCodesTheBuyerItVerifiedAndTheVehicleItFetched)
 {
     const DeclarationForm form =

@@ -76,7 +76,7 @@ TEST_P(DeclarationStore, EveryColumnIsWrittenOnceAndReadBackIntoItsOwnField)
         else if (name != QLatin1String("SBZT"))
             EXPECT_EQ(rows[0].*c.field, written.*c.field) << c.name;
     }
-    EXPECT_EQ(Column(QStringLiteral("SBZT")), QString());   // a 2D-code declaration has no status
+    EXPECT_EQ(Column(QStringLiteral("SBZT")), QStringLiteral("1"));   // saved, found again as "未申报"
     EXPECT_EQ(Column(QStringLiteral("NSRSBH")), kDealer.nsrsbh);
     EXPECT_EQ(Column(QStringLiteral("QLCBZ")), QString());
     EXPECT_TRUE(asked.isEmpty());

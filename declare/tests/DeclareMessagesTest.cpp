@@ -139,6 +139,10 @@ TEST_F(DeclareMessages, Cg06RepeatsTheCalculationAndMarksTheExemptFiling)
     const QDomElement exempt = Parse(BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Exempt), exemptDocument);
     EXPECT_EQ(exempt.firstChildElement("SBCgsSaveAffixVO").firstChildElement("msbz").text(), QStringLiteral("ms1"));
     EXPECT_FALSE(BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Exempt).contains(QStringLiteral("scmszssj")));
+    EXPECT_TRUE(BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Exempt).contains(QStringLiteral("<tdsfyylxDm></tdsfyylxDm>")));
+    // A refund is filed with the type the user chose.
+    const QString refund = BuildCg06Request(form, sums, {}, {}, DeclarationWindow::Refund);
+    EXPECT_TRUE(refund.contains(QStringLiteral("<tdsfyylxDm>1</tdsfyylxDm>"))) << refund.toStdString();
 }
 
 // Every group of the calculation and filing requests, element by element.
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Declare, VehicleLookup, testing::Values(
                kNoExemptionRecordText},
     LookupCase{"RefundPaid", DeclarationWindow::Refund, "0", "N", "9", true, true, false, u""},
     LookupCase{"RefundNotPaid", DeclarationWindow::Refund, "0", "N", "0", false, false, false, kNotPaidForRefundText},
-    LookupCase{"RefundOtherCodePasses", DeclarationWindow::Refund, "100", "Y", "", true, true, false, u""},
+    LookupCase{"RefundNeverDeclared", DeclarationWindow::Refund, "100", "N", "9", false, false, false, kNotDeclaredForRefundText},
     LookupCase{"TwoDCodeRefusedLikeNewCar", DeclarationWindow::TwoDCode, "101", "N", "", false, false, false, kAlreadyDeclaredText}),
     [](const testing::TestParamInfo<LookupCase> &info) { return std::string(info.param.label); });
 

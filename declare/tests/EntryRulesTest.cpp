@@ -24,9 +24,30 @@ struct Declaration {
     bool verified = true, fetched = true;
     double factor = 1.13;
     bool detailShown = true;
+    bool exemptionRecorded = true;
+    bool vehicleFieldsOpen = false;
+    RuleContext context() const
+    {
+        RuleContext c{fields, idTypeCode, nsrsf, flag, verified, fetched, kToday, factor, detailShown};
+        c.exemptionRecorded = exemptionRecorded;
+        c.vehicleFieldsOpen = vehicleFieldsOpen;
+        return c;
+    }
     Declaration()
     {
         DeclarationFields &f = fields;
+        // What only the other windows look at.
+        f.postcode = QStringLiteral("100020");
+        f.tslx = QStringLiteral("车辆退回生产企业或者销售企业");
+        f.hgzbh = QStringLiteral("WLZ000000002808");
+        f.cp = QStringLiteral("远航");
+        f.cllb = QStringLiteral("汽车");
+        f.cllx = QStringLiteral("小型轿车");
+        f.rlnyzl = QStringLiteral("汽油");
+        f.dw = QStringLiteral("1500");
+        f.zw = QStringLiteral("5");
+        f.xh = QStringLiteral("LZK33114");
+        f.pql = QStringLiteral("1498");
         f.idType = QStringLiteral("居民身份证");
         f.idNum = QStringLiteral("110105198001010016");
         f.nsrsbh = QStringLiteral("110105198001010016");
@@ -49,6 +70,18 @@ struct Declaration {
 
 enum class Set { Identity, Calculation, Save };
 
+// No failure when `message` is null; else that message and focus.
+void ExpectOutcome(const std::optional<RuleFailure> &failure, const char *message, const char *focus)
+{
+    if (!message) {
+        EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
+        return;
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message.toStdString(), std::string(message));
+    EXPECT_EQ(failure->focus.toStdString(), std::string(focus));
+}
+
 struct RuleCase {
     const char *name;
     Set set;
@@ -65,21 +98,14 @@ TEST_P(EntryRules, FirstFailingRuleNamesItsMessageAndFocus)
     const RuleCase &c = GetParam();
     Declaration d;
     c.change(d);
-    const RuleContext context{d.fields, d.idTypeCode, d.nsrsf, d.flag, d.verified, d.fetched, kToday, d.factor, d.detailShown};
+    const RuleContext context = d.context();
     QStringList asked;
     const auto ask = [&](const QString &question) {
         asked << question;
         return c.answer.value_or(false);
     };
     const QList<Rule> &rules = c.set == Set::Identity ? IdentityRules() : c.set == Set::Calculation ? CalculationRules() : SaveRules();
-    const std::optional<RuleFailure> failure = FirstFailure(rules, context, ask);
-    if (!c.message) {
-        EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
-    } else {
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->message.toStdString(), std::string(c.message));
-        EXPECT_EQ(failure->focus.toStdString(), std::string(c.focus));
-    }
+    ExpectOutcome(FirstFailure(rules, context, ask), c.message, c.focus);
     EXPECT_EQ(asked.size(), c.answer.has_value() ? 1 : 0);
 }
 
@@ -195,6 +221,115 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, EntryRules, testing::Values(
     RuleCase{"NoHall", Set::Save, [](Declaration &d) { d.fields.bsdt.clear(); }, "请选择办税服务厅信息。", "cbb_Bsdt"},
     RuleCase{"NoHallInFullProcess", Set::Save, [](Declaration &d) { d.fields.bsdt.clear(); d.flag = QStringLiteral("Y"); }, nullptr, ""}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
+
+// The other windows' lists: their own rules, and the new-car rules they
+// leave out or word differently.
+struct WindowRuleCase {
+    const char *name;
+    DeclarationWindow window;
+    Set set;   // Identity, Calculation or Save; Set(3) the exemption record
+    std::function<void(Declaration &)> change;
+    const char *message;   // nullptr: every rule passes
+    const char *focus;
+};
+
+// Failures show the case by its name.
+void PrintTo(const WindowRuleCase &c, std::ostream *os) { *os << c.name; }
+
+class WindowRules : public testing::TestWithParam<WindowRuleCase> {};
+
+TEST_P(WindowRules, EachWindowChecksItsOwnListInItsOwnOrder)
+{
+    const WindowRuleCase &c = GetParam();
+    Declaration d;
+    c.change(d);
+    const RuleSets &sets = RulesOf(c.window);
+    const QList<Rule> &rules = c.set == Set::Identity ? sets.identity
+        : c.set == Set::Calculation                  ? sets.calculation
+        : c.set == Set::Save                         ? sets.save
+                                                     : sets.exemptionRecord;
+    ExpectOutcome(FirstFailure(rules, d.context(), [](const QString &) { return true; }), c.message, c.focus);
+}
+
+constexpr auto kExempt = DeclarationWindow::Exempt;
+constexpr auto kRefund = DeclarationWindow::Refund;
+constexpr auto kTwoD = DeclarationWindow::TwoDCode;
+constexpr Set kRecord = Set(3);
+const char kHalved[] = "自2026年1月1日起开具发票的新能源汽车不再免征车辆购置税，改为减半征收，"
+                       "请将免（减）税条件选为“新能源汽车减半征收”。";
+
+auto Condition(const char *name, const QDate &invoice)
+{
+    return [=](Declaration &d) {
+        d.fields.mjtj = QString::fromUtf8(name);
+        d.fields.fpkjrq = invoice;
+    };
+}
+auto Unchosen(QString DeclarationFields::*field)
+{
+    return [=](Declaration &d) { (d.fields.*field).clear(); };
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, testing::Values(
+    WindowRuleCase{"ExemptCalculates", kExempt, Set::Calculation, [](Declaration &) {}, nullptr, ""},
+    WindowRuleCase{"ExemptSaves", kExempt, Set::Save, [](Declaration &) {}, nullptr, ""},
+    WindowRuleCase{"ExemptWithoutRecord", kExempt, Set::Calculation, [](Declaration &d) { d.exemptionRecorded = false; },
+                   "请先进行减免备案。", ""},
+    WindowRuleCase{"ExemptWithoutVehicleAsksForTheVehicleFirst", kExempt, Set::Calculation,
+                   [](Declaration &d) { d.exemptionRecorded = false; d.fetched = false; }, "请先【获取车辆信息】。", ""},
+    WindowRuleCase{"ExemptWithoutOrigin", kExempt, Set::Calculation, Unchosen(&DeclarationFields::cdsx), "请选择产地属性。", "cbb_Cdsx"},
+    WindowRuleCase{"ExemptSavesWithoutOrigin", kExempt, Set::Save, Unchosen(&DeclarationFields::cdsx), nullptr, ""},
+    WindowRuleCase{"ExemptPostcodeOfFive", kExempt, Set::Save, [](Declaration &d) { d.fields.postcode.chop(1); },
+                   "邮政编码必须为6位。", "edt_Postcode"},
+    WindowRuleCase{"ExemptTakesAnyPriceWithTax", kExempt, Set::Save, Prices("100.00", "0.00"), nullptr, ""},
+    WindowRuleCase{"ExemptTakesAnInvoiceAfterThePurchase", kExempt, Set::Save,
+                   [](Declaration &d) { d.fields.fpkjrq = d.fields.gzrq.addDays(1); }, nullptr, ""},
+    WindowRuleCase{"ExemptNeedsAHallInFullProcess", kExempt, Set::Save,
+                   [](Declaration &d) { d.fields.bsdt.clear(); d.flag = QStringLiteral("Y"); }, "请选择办税服务厅信息。", "cbb_Bsdt"},
+    WindowRuleCase{"ExemptTakesAnyCharacterInTheNumber", kExempt, Set::Identity, TaxpayerNumber("91110105-MB0002000F"), nullptr, ""},
+    WindowRuleCase{"NewEnergyExemptIn2025", kExempt, Set::Calculation, Condition("新能源汽车免征", QDate(2025, 12, 31)), nullptr, ""},
+    WindowRuleCase{"NewEnergyExemptIn2026", kExempt, Set::Calculation, Condition("新能源汽车免征", QDate(2026, 1, 1)), kHalved, "cbb_Mjtj"},
+    WindowRuleCase{"NewEnergyExemptIn2026NotSaved", kExempt, Set::Save, Condition("新能源汽车免征", QDate(2026, 1, 1)), kHalved, "cbb_Mjtj"},
+    WindowRuleCase{"NewEnergyHalvedIn2026", kExempt, Set::Calculation, Condition("新能源汽车减半征收", QDate(2026, 1, 1)), nullptr, ""},
+    WindowRuleCase{"ImportedNewEnergyGoesByThePurchase", kExempt, Set::Calculation,
+                   [](Declaration &d) {
+                       Abroad("123")(d);
+                       Condition("新能源汽车免征", QDate(2025, 12, 1))(d);
+                   },
+                   kHalved, "cbb_Mjtj"},
+    WindowRuleCase{"RecordWithoutCondition", kExempt, kRecord, [](Declaration &) {}, "请选择减免条件。", "cbb_Mjtj"},
+    WindowRuleCase{"RecordOfNewEnergyExemptIn2026", kExempt, kRecord, Condition("新能源汽车免征", QDate(2026, 3, 1)), kHalved, "cbb_Mjtj"},
+    WindowRuleCase{"RecordOfAStatutoryCondition", kExempt, kRecord, Condition("设有固定装置的非运输专用作业车辆", QDate(2026, 3, 1)),
+                   nullptr, ""},
+    WindowRuleCase{"RefundCalculates", kRefund, Set::Calculation, [](Declaration &) {}, nullptr, ""},
+    WindowRuleCase{"RefundWithoutType", kRefund, Set::Calculation, Unchosen(&DeclarationFields::tslx), "请选择退税类型。", "cbb_Tslx"},
+    WindowRuleCase{"RefundWithoutTypeOrOriginAsksForTheOrigin", kRefund, Set::Calculation,
+                   [](Declaration &d) { d.fields.tslx.clear(); d.fields.cdsx.clear(); }, "请选择产地属性。", "cbb_Cdsx"},
+    WindowRuleCase{"RefundPostcodeEmpty", kRefund, Set::Save, [](Declaration &d) { d.fields.postcode.clear(); },
+                   "邮政编码必须为6位。", "edt_Postcode"},
+    WindowRuleCase{"RefundAbroadWithoutCustomsBook", kRefund, Set::Save, Abroad(""), "海关关税专用缴款书号码不能为空。", "edt_Gsjkshm"},
+    WindowRuleCase{"TwoDSavesWithoutHallOrServerSteps", kTwoD, Set::Save,
+                   [](Declaration &d) { d.fields.bsdt.clear(); d.verified = d.fetched = false; }, nullptr, ""},
+    WindowRuleCase{"TwoDBrandBeforeTheLookup", kTwoD, Set::Save, Unchosen(&DeclarationFields::cp), "请先【获取车辆信息】。", ""},
+    WindowRuleCase{"TwoDBrandTypedBlank", kTwoD, Set::Save,
+                   [](Declaration &d) { d.fields.cp = QStringLiteral("  "); d.vehicleFieldsOpen = true; }, "厂牌必须填写。", "edt_Cp"},
+    WindowRuleCase{"TwoDNoCertificate", kTwoD, Set::Save, Unchosen(&DeclarationFields::hgzbh),
+                   "合格证编号(或货物进口证明书号)必须填写。", "edt_Clhgzbh"},
+    WindowRuleCase{"TwoDNoCategory", kTwoD, Set::Save, Unchosen(&DeclarationFields::cllb), "请选择车辆类别代码。", "cbb_Cllb"},
+    WindowRuleCase{"TwoDNoFuel", kTwoD, Set::Save, Unchosen(&DeclarationFields::rlnyzl), "请选择燃料（能源）种类。", "cbb_Rlnyzl"},
+    WindowRuleCase{"TwoDNoTonnage", kTwoD, Set::Save, Unchosen(&DeclarationFields::dw), "吨位必须填写。", "edt_Dw"},
+    WindowRuleCase{"TwoDNoSeats", kTwoD, Set::Save, Unchosen(&DeclarationFields::zw), "座位必须填写。", "edt_Zw"},
+    WindowRuleCase{"TwoDNoDisplacement", kTwoD, Set::Save, [](Declaration &d) { d.fields.pql = QStringLiteral(" "); },
+                   "排气量（CC）必须填写。", "edt_Pql"},
+    WindowRuleCase{"TwoDPriceWithTaxOff", kTwoD, Set::Save, Prices("100.00", "113.03"),
+                   "机动车销售统一发票含税价格是不含税价格乘以1.13，允许2分钱误差", "edt_hsjg"},
+    WindowRuleCase{"TwoDTaxpayerNumberInItsOwnBox", kTwoD, Set::Save, TaxpayerNumber("91110105MADKE1UY72"), nullptr, ""},
+    WindowRuleCase{"TwoDTaxpayerNumberTooShort", kTwoD, Set::Save, TaxpayerNumber("91110105MB0002"), kRange, "edt_Nsrsbh"},
+    WindowRuleCase{"TwoDDocumentWithoutCodeSkipsTheNumber", kTwoD, Set::Save,
+                   [](Declaration &d) { d.idTypeCode.clear(); d.fields.idNum.clear(); }, nullptr, ""},
+    WindowRuleCase{"TwoDOtherDocumentEmpty", kTwoD, Set::Save,
+                   [](Declaration &d) { d.idTypeCode = QStringLiteral("100"); d.fields.idNum.clear(); }, "证件号码不能为空。", "edt_IDNum"}),
+    [](const testing::TestParamInfo<WindowRuleCase> &info) { return std::string(info.param.name); });
 
 TEST(PriceWithTax, FollowsThePriceWithTheFactorRoundedOnWholeFen)
 {

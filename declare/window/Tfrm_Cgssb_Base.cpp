@@ -74,7 +74,9 @@ QLabel *Caption(const QString &text, bool required, QWidget *parent)
     return label;
 }
 
-QPushButton *Button(const QString &name, const QString &caption, QWidget *parent)
+} // namespace
+
+QPushButton *Tfrm_Cgssb_Base::Button(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -82,8 +84,6 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
     button->setAutoDefault(false);
     return button;
 }
-
-} // namespace
 
 Tfrm_Cgssb_Base::Tfrm_Cgssb_Base(DeclarationWindow kind, QWidget *parent) : TForm_MDIChild(parent), kind_(kind)
 {
@@ -254,6 +254,12 @@ void Tfrm_Cgssb_Base::BuildForm()
     edt_Wsjg = amount(QStringLiteral("edt_Wsjg"), QStringLiteral("关税完税价格"), 4, 0);
     edt_Gs = amount(QStringLiteral("edt_Gs"), QStringLiteral("关税"), 4, 1);
     edt_Xfs = amount(QStringLiteral("edt_Xfs"), QStringLiteral("消费税"), 4, 2);
+    edtqtyxpzmc = edit(QStringLiteral("edtqtyxpzmc"), QStringLiteral("其他有效凭证名称"), 80, 5, 0);
+    edtqtyxpzhm = edit(QStringLiteral("edtqtyxpzhm"), QStringLiteral("其他有效凭证号码"), 50, 5, 1);
+    edtqtyxpzjg = amount(QStringLiteral("edtqtyxpzjg"), QStringLiteral("其他有效凭证价格"), 5, 2);
+    for (QLineEdit *box : {edtqtyxpzmc, edtqtyxpzhm, edtqtyxpzjg})
+        captions_.value(box)->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
+    hide({edtqtyxpzmc, edtqtyxpzhm, edtqtyxpzjg});
     edt_Fphm->setPlaceholderText(QStringLiteral("纸质发票8位；数电发票20位"));
     edt_Fpdm->setPlaceholderText(QStringLiteral("纸质发票12位；数电发票不填"));
 
@@ -346,11 +352,40 @@ void Tfrm_Cgssb_Base::setShown(QWidget *control, bool shown)
         label->setVisible(shown);
 }
 
+void Tfrm_Cgssb_Base::markRequired(QWidget *control)
+{
+    if (QLabel *label = captions_.value(control))
+        label->setText(control->accessibleName().toHtmlEscaped() + QStringLiteral("<span style=\"color:#d11\">*</span>"));
+}
+
+QGridLayout *Tfrm_Cgssb_Base::gridOf(QGroupBox *panel)
+{
+    return static_cast<QGridLayout *>(panel->layout());
+}
+
+QList<QWidget *> Tfrm_Cgssb_Base::vehicleFields() const
+{
+    return {edt_Clhgzbh, edt_Cp, cbb_Cdsx, cbb_Dzxxlx, cbb_Cllb, edt_Fdjhm, edt_Dw, cbb_Cllx, cbb_Rlnyzl, edt_Zw,
+            edt_Xh, edt_Pql, edt_Scqymc, edt_Zypz, cbb_Qclxdm};
+}
+
+ServiceStep Tfrm_Cgssb_Base::Step(const QString &serviceCode, CallKind kind, const QString &waitText) const
+{
+    ServiceStep step = SessionServiceStep(serviceCode, kind, waitText, FullProcessFlag());
+    AdjustStep(step);
+    return step;
+}
+
+QString Tfrm_Cgssb_Base::InstructionsPage() const
+{
+    return QString::fromUtf16(kInstructionsPage);
+}
+
 void Tfrm_Cgssb_Base::InstallFilters()
 {
-    InstallKeyFilter(edt_Nsrsbh, KeyFilterKind::TaxpayerNumber, [this] { VerifyIdentity(true); });
+    InstallKeyFilter(edt_Nsrsbh, KeyFilterKind::TaxpayerNumber, [this] { VerifyIdentity(EnterInTaxpayerNumberLocks()); });
     InstallKeyFilter(edt_IDNum, KeyFilterKind::IdNumber, [this] { VerifyIdentity(false); });
-    InstallKeyFilter(edt_Clsbdm, KeyFilterKind::TaxpayerNumber, [this] { btn_TjshClick(); });
+    InstallKeyFilter(edt_Clsbdm, KeyFilterKind::TaxpayerNumber, [this] { LookUpVehicle(true); });
     InstallKeyFilter(edt_Lxdh, KeyFilterKind::Phone, FocusNextOnEnter(edt_Lxdh));
     InstallKeyFilter(edt_Dlrlxdh, KeyFilterKind::Phone);
     InstallKeyFilter(edt_Postcode, KeyFilterKind::Postcode);
@@ -361,8 +396,10 @@ void Tfrm_Cgssb_Base::InstallFilters()
     InstallKeyFilter(edt_Dlrsfzjhm, KeyFilterKind::IdNumber);
     for (QLineEdit *name : {edt_Lxdz, edt_Dljbr, edt_Dlrlxdz, edt_Dlrmc})
         InstallKeyFilter(name, KeyFilterKind::Name);
-    for (QLineEdit *money : {edt_Bhsjg, edt_hsjg, edt_Jwfy, edt_Wsjg, edt_Gs, edt_Xfs, edt_Jdcjshj})
+    for (QLineEdit *money : {edt_Bhsjg, edt_hsjg, edt_Jwfy, edt_Wsjg, edt_Gs, edt_Xfs, edt_Jdcjshj, edtqtyxpzjg})
         InstallDecimalKeyFilter(money, 2, 14);
+    for (QLineEdit *voucher : {edtqtyxpzmc, edtqtyxpzhm})
+        InstallKeyFilter(voucher, KeyFilterKind::Name);
 }
 
 void Tfrm_Cgssb_Base::WireHandlers()
@@ -446,6 +483,7 @@ void Tfrm_Cgssb_Base::BindFields()
         {edt_Znj, &F::znj},         {edt_Yjjhj, &F::yjjhj},       {edt_Mjse, &F::mjse},       {edt_Ybtse, &F::ybtse},
         {edt_Yjse, &F::yjse},       {edt_Jsjg, &F::jsjg},         {edt_Dlrmc, &F::dlrmc},     {edt_Dlrlxdh, &F::dlrlxdh},
         {edt_Dlrlxdz, &F::dlrlxdz}, {edt_Dlrsfzjhm, &F::dlrsfzjhm}, {edt_Dljbr, &F::dljbr},   {edt_Slr, &F::slr},
+        {edtqtyxpzmc, &F::qtyxpzmc}, {edtqtyxpzhm, &F::qtyxpzhm},   {edtqtyxpzjg, &F::qtyxpzjg},
     };
     names_ = {
         {cbb_IDType, &F::idType}, {cbb_Gbhy, &F::gbhy},     {cbb_Djzclx, &F::djzclx}, {cbb_Hymx, &F::hymx},
@@ -535,14 +573,16 @@ void Tfrm_Cgssb_Base::FormShow()
     const Filling filling(this);
     FillCombos();
     FillHalls();
-    const QString page = appDirectory() + QString::fromUtf16(kInstructionsPage);
-    if (QFileInfo::exists(page))
-        web_Tbsm->setSource(QUrl::fromLocalFile(page));
+    const QString page = InstructionsPage();
+    web_Tbsm->setVisible(!page.isEmpty());
+    if (!page.isEmpty() && QFileInfo::exists(appDirectory() + page))
+        web_Tbsm->setSource(QUrl::fromLocalFile(appDirectory() + page));
     ClearFields();
     if (session().NSRSF == QLatin1String("1"))
         PrefillNaturalPerson();
     PrefillAccountDefaults();
-    btn_Print->setEnabled(false);
+    btn_Print->setEnabled(!PrintNeedsFiling());
+    AfterOpen();
 }
 
 void Tfrm_Cgssb_Base::FillCombos()
@@ -573,9 +613,12 @@ void Tfrm_Cgssb_Base::FillCombos()
     fill(cbb_Mjtj, QStringLiteral("mjstj"));
     fill(cbb_Sl, QStringLiteral("sl"));
     fill(cbb_Dlrsfzjzl, idList);
-    const int taxpayerNumber = cbb_Dlrsfzjzl->findText(kTaxpayerNumberName);
-    if (taxpayerNumber > 0)
-        cbb_Dlrsfzjzl->removeItem(taxpayerNumber);
+    // A handler is a person: no organisation's document.
+    for (const QString &organisation : {kTaxpayerNumberName, QStringLiteral("组织机构代码证")}) {
+        const int index = cbb_Dlrsfzjzl->findText(organisation);
+        if (index > 0)
+            cbb_Dlrsfzjzl->removeItem(index);
+    }
     for (QComboBox *box : {cbb_IDType, cbb_Djzclx, cbb_Gbhy, cbb_Hymx})
         FitDropDownWidth(box);
 }
@@ -613,7 +656,8 @@ void Tfrm_Cgssb_Base::PrefillNaturalPerson()
     for (QWidget *box : {static_cast<QWidget *>(cbb_IDType), static_cast<QWidget *>(edt_IDNum),
                          static_cast<QWidget *>(edt_Nsrsbh)})
         box->setEnabled(false);
-    if (cbb_IDType->currentText() != kTaxpayerNumberName) {
+    edt_Nsrsbh->setEnabled(PersonKeepsTaxpayerNumberOpen());
+    if (PersonKeepsTaxpayerNumberOpen() || cbb_IDType->currentText() != kTaxpayerNumberName) {
         SelectName(cbb_Gbhy, dict.CodeToName(QStringLiteral("gbhy"), QStringLiteral("Z990")));
         SelectName(cbb_Hymx, dict.CodeToName(QStringLiteral("hymx"), QStringLiteral("Z990")));
         SelectName(cbb_Djzclx, dict.CodeToName(QStringLiteral("djzclx"), QStringLiteral("900")));
@@ -690,10 +734,9 @@ void Tfrm_Cgssb_Base::VerifyIdentity(bool lockIdentity)
     btn_Query->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { btn_Query->setEnabled(true); });
     const DeclarationFields fields = Fields();
-    if (!passes(IdentityRuleSet(), fields))
+    if (!passes(rules().identity, fields))
         return;
-    ServiceStep step = SessionServiceStep(QStringLiteral("CG28"), CallKind::HallBound, QStringLiteral("身份验证中，请稍候"),
-                                          FullProcessFlag());
+    ServiceStep step = Step(QStringLiteral("CG28"), CallKind::HallBound, QStringLiteral("身份验证中，请稍候"));
     step.subject = fields.nsrsbh;
     step.requestText = BuildCg28Request(fields.nsrsbh, fields.nsrmc, IdTypeCode(), fields.idNum);
     std::optional<IdentityResult> answer;
@@ -770,7 +813,12 @@ void Tfrm_Cgssb_Base::SetIdentityLocked(bool locked)
 
 void Tfrm_Cgssb_Base::btn_TjshClick()
 {
-    if (!verified_) {
+    LookUpVehicle(false);
+}
+
+void Tfrm_Cgssb_Base::LookUpVehicle(bool byEnter)
+{
+    if (LookupNeedsVerification() && !verified_) {
         ShowInfo(QStringLiteral("请先进行【身份验证】。"));
         return;
     }
@@ -781,8 +829,7 @@ void Tfrm_Cgssb_Base::btn_TjshClick()
     }
     if (buyer_.djxh.isEmpty())
         buyer_.djxh = QString(20, QLatin1Char('9'));
-    ServiceStep step = SessionServiceStep(QStringLiteral("CG14"), CallKind::HallBound, QStringLiteral("获取车辆信息中，请稍候"),
-                                          FullProcessFlag());
+    ServiceStep step = Step(QStringLiteral("CG14"), CallKind::HallBound, QStringLiteral("获取车辆信息中，请稍候"));
     step.subject = edt_Nsrsbh->text();
     step.requestText = BuildCg14Request(buyer_, vin, kind_);
     std::optional<VehicleResult> answer;
@@ -790,13 +837,19 @@ void Tfrm_Cgssb_Base::btn_TjshClick()
         answer = ReadVehicleLookup(file, kind_);
         return answer->ok;
     });
-    if (!answer)
-        return;
-    if (!answer->ok) {
-        ShowInfo(answer->message, edt_Clsbdm);
+    if (answer && answer->vehicleCopied)
+        ShowVehicle(*answer);
+    if (!answer || !answer->ok) {
+        VehicleNotFetched(answer ? &*answer : nullptr);
         return;
     }
-    vehicle_ = answer->vehicle;
+    vehicleFetched_ = true;
+    VehicleFetched(byEnter);
+}
+
+void Tfrm_Cgssb_Base::ShowVehicle(const VehicleResult &answer)
+{
+    vehicle_ = answer.vehicle;
     {
         const Filling filling(this);
         const TDdUtil &dict = DdUtil();
@@ -819,13 +872,24 @@ void Tfrm_Cgssb_Base::btn_TjshClick()
         select(cbb_Cllx, "cllx", vehicle_.cllxDm);
         select(cbb_Rlnyzl, "rlnyzl", vehicle_.clgzsrlnyzlDm);
         select(cbb_Cdsx, "cdsx", vehicle_.cdsx);
-        select(cbb_Qclxdm, "xnyqclxdm", answer->xnyqclxdm);
-        if (!answer->xjrq.isEmpty() && DateFromText(answer->xjrq).isValid())
-            dtpckr_Xjrq->setDate(DateFromText(answer->xjrq));
+        select(cbb_Qclxdm, "xnyqclxdm", answer.xnyqclxdm);
+        if (!answer.xjrq.isEmpty() && DateFromText(answer.xjrq).isValid())
+            dtpckr_Xjrq->setDate(DateFromText(answer.xjrq));
     }
+    // The origin is the user's to choose when the server knows none.
     cbb_Cdsx->setEnabled(vehicle_.cdsx.trimmed().isEmpty());
     InvalidateCalculation();
-    vehicleFetched_ = true;
+}
+
+void Tfrm_Cgssb_Base::VehicleNotFetched(const VehicleResult *answer)
+{
+    if (answer)
+        ShowInfo(answer->message, edt_Clsbdm);
+}
+
+void Tfrm_Cgssb_Base::VehicleFetched(bool byEnter)
+{
+    Q_UNUSED(byEnter);
     ShowInfo(QStringLiteral("【获取车辆信息】成功，请填写车辆价格信息后，进行【计税】操作。"), edt_Fpdm);
 }
 
@@ -836,10 +900,9 @@ void Tfrm_Cgssb_Base::btn_JsClick()
     btn_Js->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { btn_Js->setEnabled(!filed_); });
     const DeclarationFields fields = Fields();
-    if (!passes(CalculationRuleSet(), fields))
+    if (!passes(rules().calculation, fields))
         return;
-    ServiceStep step =
-        SessionServiceStep(QStringLiteral("CG30"), CallKind::HallBound, QStringLiteral("计税中，请稍候"), FullProcessFlag());
+    ServiceStep step = Step(QStringLiteral("CG30"), CallKind::HallBound, QStringLiteral("计税中，请稍候"));
     step.subject = fields.nsrsbh;
     step.requestText = BuildCg30Request(RequestForm(fields, DdUtil(), kind_, buyer_.djxh, vehicle_.clxlh), kind_);
     bool answered = false;
@@ -886,7 +949,7 @@ void Tfrm_Cgssb_Base::btn_JsClick()
 void Tfrm_Cgssb_Base::btn_SaveClick()
 {
     const DeclarationFields fields = Fields();
-    if (!passes(SaveRuleSet(), fields))
+    if (!passes(rules().save, fields))
         return;
     const RecordOutcome outcome = SaveDeclaration(StoredRecord(fields, DdUtil(), kind_, session().swjgdm), owner(),
                                                   KindOf(kind_), clock().today(), &AskConfirm);
@@ -911,12 +974,16 @@ void Tfrm_Cgssb_Base::btn_SbClick()
         ShowInfo(QStringLiteral("请先【获取车辆信息】。"));
         return;
     }
+    if (const QString missing = FilingStepMissing(); !missing.isEmpty()) {
+        ShowInfo(missing);
+        return;
+    }
     if (!calculated_ || !calculation_) {
         ShowInfo(QStringLiteral("【计税】未完成，请先【计税】。"));
         return;
     }
     const DeclarationFields fields = Fields();
-    if (!passes(SaveRuleSet(), fields))
+    if (!passes(rules().save, fields))
         return;
     if (FilingNeedsSavedRow()) {
         bool failed = false;
@@ -932,8 +999,7 @@ void Tfrm_Cgssb_Base::btn_SbClick()
     }
     const SessionContext &s = session();
     const bool person = s.NSRSF == QLatin1String("1");
-    ServiceStep step = SessionServiceStep(QStringLiteral("CG06"), person ? CallKind::Plain : CallKind::HallBound,
-                                          QStringLiteral("申报中，请稍候"), FullProcessFlag());
+    ServiceStep step = Step(QStringLiteral("CG06"), person ? CallKind::Plain : CallKind::HallBound, QStringLiteral("申报中，请稍候"));
     step.subject = fields.nsrsbh;
     step.handlerName = fields.dljbr;
     step.requestText =
@@ -946,8 +1012,9 @@ void Tfrm_Cgssb_Base::btn_SbClick()
     });
     if (!answer)
         return;
+    // A refusal leaves an accepted filing of this declaration as it is: the
+    // server keeps it, so must the window and its row.
     if (!answer->accepted) {
-        filed_ = false;
         lastFilingFeedback_ = answer->message;
         ShowInfo(answer->message);
         return;
@@ -999,7 +1066,10 @@ bool Tfrm_Cgssb_Base::RetryFiledRecord()
 
 void Tfrm_Cgssb_Base::btn_PrintClick()
 {
-    if (!filed_) {
+    if (!PrintNeedsFiling()) {
+        if (!passes(rules().save, Fields()))
+            return;
+    } else if (!filed_) {
         ShowInfo(QStringLiteral("申报成功才能打印申报表！"));
         return;
     }
@@ -1007,7 +1077,7 @@ void Tfrm_Cgssb_Base::btn_PrintClick()
         ShowInfo(QString::fromUtf16(kNotStoredNote));
     Tfrm_Report report(this);
     report.setRecord(PrintRecord(Fields(), DdUtil(), kind_, clock().today()));
-    report.set2DCode(false);
+    report.set2DCode(kind_ == DeclarationWindow::TwoDCode);
     report.exec();
 }
 
@@ -1050,7 +1120,8 @@ void Tfrm_Cgssb_Base::btn_ResetClick()
     btn_Save->setEnabled(true);
     btn_Js->setEnabled(true);
     btn_Sb->setEnabled(true);
-    btn_Print->setEnabled(false);
+    btn_Print->setEnabled(!PrintNeedsFiling());
+    AfterReset();
 }
 
 // --- W9: hall -----------------------------------------------------------------------
@@ -1182,7 +1253,8 @@ void Tfrm_Cgssb_Base::ShowDeclaration(const TWssbxx &record)
     cbb_Bsdt->setEnabled(!closed && FullProcessFlag() != QLatin1String("Y"));
     for (QPushButton *button : {btn_Reset, btn_Save, btn_Js, btn_Sb})
         button->setEnabled(!closed);
-    btn_Print->setEnabled(closed);
+    btn_Print->setEnabled(closed || !PrintNeedsFiling());
+    AfterLoad(record);
 }
 
 // --- Closing ------------------------------------------------------------------------------------

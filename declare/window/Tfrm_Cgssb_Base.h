@@ -3,14 +3,16 @@
 // share: every control of the declaration form, the window's values, the
 // buyer it verified and the vehicle it fetched, and the steps from identity
 // verification to printing. The new-car window is this window as it is; a
-// variant changes the hooks below (rule sets, what a step does differently)
-// and the visibility of controls in its constructor, never a copy of a step.
+// variant changes the hooks below (what a step does differently) and the
+// visibility of controls in its constructor, never a copy of a step. What
+// each window checks before a step is its list in RulesOf (EntryRules.h).
 #include "app/kit/TForm_MDIChild.h"
 #include "app/session/SessionContext.h"
 #include "declare/messages/DeclarationMessages.h"
 #include "declare/record/DeclarationFields.h"
 #include "declare/record/DeclarationStore.h"
 #include "declare/rules/EntryRules.h"
+#include "exchange/ServiceCall.h"
 
 #include <QHash>
 
@@ -63,18 +65,48 @@ public:
     void cbb_BsdtChange();                // W9
     void rb_JnClick();                    // W10
     void rb_JwClick();
-    void cbb_IDTypeChange();              // W11
+    virtual void cbb_IDTypeChange();      // W11
     void edt_BhsjgChange();
 
 protected:
     explicit Tfrm_Cgssb_Base(DeclarationWindow kind, QWidget *parent = nullptr);
 
     // --- Hooks of the variants -------------------------------------------
-    virtual const QList<Rule> &IdentityRuleSet() const { return IdentityRules(); }
-    virtual const QList<Rule> &CalculationRuleSet() const { return CalculationRules(); }
-    virtual const QList<Rule> &SaveRuleSet() const { return SaveRules(); }
+    // The filling instructions beside the form (under the application
+    // directory); none: no pane.
+    virtual QString InstructionsPage() const;
+    // A server call of the window as the session makes it; a variant may
+    // call otherwise.
+    virtual void AdjustStep(ServiceStep &step) const { Q_UNUSED(step); }
     // Identity verification answered "not registered": the offer text.
     virtual void OfferRegistration(const QString &offer);
+    // Whether Enter in 纳税人识别号 locks the verified buyer as the button
+    // does (the new-car window) or leaves the fields open like Enter in
+    // 证件号码.
+    virtual bool EnterInTaxpayerNumberLocks() const { return true; }
+    // A natural person's window: whether his taxpayer number stays open and
+    // the individual's industry and registration type are chosen whatever
+    // his document.
+    virtual bool PersonKeepsTaxpayerNumberOpen() const { return false; }
+    // Whether the vehicle lookup needs a verified buyer.
+    virtual bool LookupNeedsVerification() const { return true; }
+    // W3 ended without a vehicle: the server's refusal (its vehicle copied
+    // into the window when it sent one), or nothing when the call failed
+    // (its error is shown already).
+    virtual void VehicleNotFetched(const VehicleResult *answer);
+    // W3 succeeded, started by the button or by Enter in 车辆识别代码.
+    virtual void VehicleFetched(bool byEnter);
+    // A server step of the window's own that filing needs after the lookup:
+    // the refusal when it has not run.
+    virtual QString FilingStepMissing() const { return {}; }
+    // Whether printing needs an accepted filing; a form printed without one
+    // is checked by the save rules first and carries its 2D code.
+    virtual bool PrintNeedsFiling() const { return true; }
+    // After the window opened (W1), was cleared (W8) or shows a stored
+    // declaration (W12).
+    virtual void AfterOpen() {}
+    virtual void AfterReset() {}
+    virtual void AfterLoad(const TWssbxx &record) { Q_UNUSED(record); }
     // Whether filing needs the row saved first (the new-car window does).
     virtual bool FilingNeedsSavedRow() const { return true; }
     // After an accepted filing: lock the form (the new-car window does).
@@ -89,11 +121,26 @@ protected:
 
     // --- Pieces the variants build on -------------------------------------
     DeclarationWindow kind() const { return kind_; }
+    const RuleSets &rules() const { return RulesOf(kind_); }
     // Shows or hides a control together with its caption.
     void setShown(QWidget *control, bool shown);
     QLabel *captionOf(QWidget *control) const { return captions_.value(control); }
+    // Draws the control's caption with the red asterisk of a field that
+    // must be filled.
+    void markRequired(QWidget *control);
+    // A button of the form: its caption, without the spaces that spread
+    // it, is its accessible name.
+    static QPushButton *Button(const QString &name, const QString &caption, QWidget *parent);
+    // The grid of a panel: caption and field pairs in three columns.
+    static QGridLayout *gridOf(QGroupBox *panel);
     // The rules' context for the window's current values.
-    RuleContext ruleContext(const DeclarationFields &fields) const;
+    virtual RuleContext ruleContext(const DeclarationFields &fields) const;
+    // A server step of this window, from the session (and AdjustStep).
+    ServiceStep Step(const QString &serviceCode, CallKind kind, const QString &waitText) const;
+    // The window is changing its own fields (not the user).
+    bool filling() const { return filling_ > 0; }
+    // The vehicle fields the lookup fills.
+    QList<QWidget *> vehicleFields() const;
     // Runs a rule set; shows the failure and focuses its control.
     bool passes(const QList<Rule> &rules, const DeclarationFields &fields);
     // The account that owns the window's rows.
@@ -136,6 +183,9 @@ protected:
     QComboBox *cbb_Dlrsfzjzl = nullptr;
     QDateEdit *dtpckr_Slrq = nullptr;
 
+    // 其他有效凭证: the 2D-code form shows them.
+    QLineEdit *edtqtyxpzmc = nullptr, *edtqtyxpzhm = nullptr, *edtqtyxpzjg = nullptr;
+
     QComboBox *cbb_Bsdt = nullptr;
     QPushButton *btn_Reset = nullptr, *btn_Save = nullptr, *btn_Js = nullptr, *btn_Sb = nullptr, *btn_Print = nullptr;
     QTextBrowser *web_Tbsm = nullptr;
@@ -159,6 +209,8 @@ private:
     void PrefillAccountDefaults();
     void ShowFields(const DeclarationFields &fields);
     void VerifyIdentity(bool lockIdentity);   // W2
+    void LookUpVehicle(bool byEnter);         // W3
+    void ShowVehicle(const VehicleResult &answer);
     void BuyerEdited();                       // W11: a field that identity verification sent
     void CalculationFieldEdited();            // a field that the calculation or the filing sends
     void SetIdentityLocked(bool locked);

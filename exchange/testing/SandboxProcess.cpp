@@ -2,10 +2,33 @@
 
 #include "store/util/TextFile.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace vpt::harness {
+
+std::pair<QString, bool> SandboxProcess::runBeside(const QString &sql, bool readOnly) const
+{
+    std::pair<QString, bool> outcome{{}, false};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sandbox-beside"));
+        db.setDatabaseName(dataFolder_ + QStringLiteral("/taxsandbox.db"));
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            outcome.second = query.exec(sql);
+            if (outcome.second && query.next())
+                outcome.first = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sandbox-beside"));
+    return outcome;
+}
 
 bool SandboxProcess::start(const QString &program, const QString &dataFolder, const QStringList &options)
 {
+    dataFolder_ = dataFolder;
     process_.setProgram(program);
     process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dataFolder}
                           + options);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace vpt::harness {
 
 class SandboxProcess {
@@ -23,6 +25,11 @@ public:
     // comes).
     QString nextLine();
 
+    // Runs `sql` on its own connection to the running sandbox's database
+    // (kept in WAL mode, so a connection beside it is safe), as only a test
+    // may: the first value it reads, and whether it ran.
+    std::pair<QString, bool> runBeside(const QString &sql, bool readOnly) const;
+
     const QString &url() const { return url_; }
     int exitCode() const { return process_.exitCode(); }
     // Ended by itself with status 0, not by a crash.
@@ -31,6 +38,7 @@ public:
 private:
     QProcess process_;
     QString url_;
+    QString dataFolder_;
 };
 
 // Writes Config/ComponentCfg.xml under `appDir` pointing at `url`.

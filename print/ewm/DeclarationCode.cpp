@@ -15,11 +15,14 @@ namespace vpt {
 
 QString declarationCodeText(const TWssbxx &r, const TDdUtil &dict)
 {
+    // The 2D-code declaration chooses its documents from its own list, which
+    // holds every document of the other and the organisation code too.
+    const QString kIdTypes = QStringLiteral("sfzjlx_ewm");
     const QString none;
     const QString lines[75] = {
         none,                                                        // 1
         r.GCR_NSRSBH, r.GCR_NSRMC,                                   // 2, 3
-        dict.NameToCode(QStringLiteral("sfzjlx"), r.GCR_SFZJZL),     // 4
+        dict.NameToCode(kIdTypes, r.GCR_SFZJZL),                     // 4
         r.GCR_SFZJHM, r.GCR_LXDH,                                    // 5, 6
         none,                                                        // 7
         r.GCR_LXDZ,                                                  // 8
@@ -42,7 +45,7 @@ QString declarationCodeText(const TWssbxx &r, const TDdUtil &dict)
         none, none, none, none, none, none,                          // 57-62
         r.DLRXX_DLRMC, r.DLRXX_DLJBR, r.DLRXX_DLRLXDZ, r.DLRXX_DLRLXDH, r.DLRXX_SLR, // 63-67
         none, none,                                                  // 68, 69
-        dict.NameToCode(QStringLiteral("sfzjlx"), r.DLRXX_DLRSFZJZL), // 70
+        dict.NameToCode(kIdTypes, r.DLRXX_DLRSFZJZL),                // 70
         r.DLRXX_DLRSFZJHM, r.FPXX_FPDM, r.FPXX_FPHM, r.FPXX_FPKJRQ, r.FPXX_JDCBHSJG, // 71-75
     };
     QString text;

@@ -20,9 +20,11 @@ QString declaredTaxablePrice(const TWssbxx &r)
 {
     if (!r.SKJSXX_SBJSJG.isEmpty())
         return r.SKJSXX_SBJSJG;
+    // Charges outside the price (价外费用) are no part of the taxable price
+    // since 2019: what the buyer paid without VAT is.
     double total = 0;
     if (r.FSZL_GZDSX == u"1")
-        total = amountValue(r.FSZL_JDCBHSHJ) + amountValue(r.FSZL_JWFY) + amountValue(r.QTYXPZJG);
+        total = amountValue(r.FSZL_JDCBHSHJ) + amountValue(r.QTYXPZJG);
     else if (r.FSZL_GZDSX == u"2")
         total = amountValue(r.FSZL_GSWSJG) + amountValue(r.FSZL_GS) + amountValue(r.FSZL_XFS);
     return QString::number(total, 'f', 2);

@@ -25,7 +25,9 @@ double amountValue(const QString &text);
 
 // The declared taxable price printed at column 11, row 17: the record's own
 // SKJSXX_SBJSJG, or when that is empty the total of the purchase prices
-// ("0.00" pattern) by the purchase place (1 inside, 2 outside the country).
+// ("0.00" pattern) by the purchase place (1 inside, 2 outside the country):
+// the price without VAT and the other voucher's price, or the customs
+// values. Charges outside the price are not added.
 QString declaredTaxablePrice(const TWssbxx &record);
 
 // The set-cell calls of the declaration form, in order. The price rule is

@@ -65,6 +65,13 @@ TEST_F(DeclarationCode, TaxpayerOnlyRecordGivesMostlyEmptyLinesAndUnknownIdTypeN
     EXPECT_EQ(text, QStringLiteral("\r\nN1\r\n") + QStringLiteral("\r\n").repeated(73));
 }
 
+TEST_F(DeclarationCode, DocumentOfTheTwoDCodeListCarriesItsCode)
+{
+    TWssbxx r;
+    r.GCR_SFZJZL = QStringLiteral("组织机构代码证");
+    EXPECT_EQ(vpt::declarationCodeText(r, vpt::DdUtil()).split(QStringLiteral("\r\n")).value(3), QStringLiteral("100"));
+}
+
 TEST_F(DeclarationCode, BytesAreGbk)
 {
     const QByteArray bytes = vpt::declarationCodeBytes(fullRecord(), vpt::DdUtil());

@@ -165,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {5, 16, QStringLiteral("80000")},
                        {9, 16, QStringLiteral("12000.00")},
                        {12, 16, QStringLiteral("9000.25")}})},
+        FormCase{"TwoDCodeChargesOutsideThePriceAreNotTaxed",
+                 [] {
+                     TWssbxx r = twoDCode(QStringLiteral("1"));
+                     r.FSZL_JWFY = QStringLiteral("300.00");
+                     return r;
+                 }(),
+                 true, with({{11, 17, QStringLiteral("100500.50")}, {11, 12, QStringLiteral("300.00")}})},
         FormCase{"TwoDCodeBoughtOutside", twoDCode(QStringLiteral("2")), true,
                  with({{11, 17, QStringLiteral("101000.25")}})},
         FormCase{"TwoDCodeWithAmountsThatAreNoNumbers", twoDCodeWithOddAmounts(), true,

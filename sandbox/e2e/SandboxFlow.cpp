@@ -3,8 +3,6 @@
 #include "refdata/messages/RegistrationMessages.h"
 
 #include <QImage>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QUrl>
 
 #include <httplib.h>
@@ -40,40 +38,14 @@ bool SandboxFlow::Call(const QString &code, const QString &request, const Respon
     return RunServiceStep(step, reader);
 }
 
-namespace {
-
-// Runs `sql` on its own connection to the running server's database (it
-// keeps it in WAL mode, so a connection beside it is safe); the first
-// value it reads, and whether it ran.
-std::pair<QString, bool> RunBeside(const QString &path, const QString &sql, bool readOnly)
-{
-    std::pair<QString, bool> outcome{{}, false};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            outcome.second = query.exec(sql);
-            if (outcome.second && query.next())
-                outcome.first = query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-    return outcome;
-}
-
-} // namespace
-
 QString SandboxFlow::Query(const QString &sql)
 {
-    return RunBeside(data_.path() + QStringLiteral("/taxsandbox.db"), sql, true).first;
+    return sandbox_.runBeside(sql, true).first;
 }
 
 bool SandboxFlow::Change(const QString &sql)
 {
-    return RunBeside(data_.path() + QStringLiteral("/taxsandbox.db"), sql, false).second;
+    return sandbox_.runBeside(sql, false).second;
 }
 
 QString SandboxFlow::SeedVehicle(const char *where)

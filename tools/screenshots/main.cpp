@@ -13,6 +13,9 @@
 #include "app/shell/TfrmCgssb.h"
 #include "app/shell/Tfrmlogin.h"
 #include "declare/record/DeclarationMapping.h"
+#include "declare/window/Tfrm_Cgssb_Ewmsb.h"
+#include "declare/window/Tfrm_Cgssb_Mssb.h"
+#include "declare/window/Tfrm_Cgssb_Tssb.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "print/tools/PrintShots.h"
 #include "query/payment/TaxRecordStore.h"
@@ -147,7 +150,8 @@ std::unique_ptr<QWidget> Dealer()
 
 // The new-car window of the sample dealer (or of a natural person), tall
 // enough to show every panel.
-std::unique_ptr<vpt::Tfrm_Cgssb_Zcsb> NewCarWindow(bool person = false)
+template <class W>
+std::unique_ptr<W> DeclarationWindowOf(const QString &title, bool person = false)
 {
     if (person) {
         LogInAs("1", "110101199003071234", "张伟", "");
@@ -160,18 +164,22 @@ std::unique_ptr<vpt::Tfrm_Cgssb_Zcsb> NewCarWindow(bool person = false)
         LogInAs("2", "91330102MA2H7K1X3P", "杭州远航汽车销售服务有限公司", "Y");
         session().SFZJHM = session().NSRSBH;
     }
-    auto window = std::make_unique<vpt::Tfrm_Cgssb_Zcsb>();
-    window->setWindowTitle(QStringLiteral("车辆购置税新车申报"));
+    auto window = std::make_unique<W>();
+    window->setWindowTitle(title);
     window->setFullProcessFlag(QStringLiteral("N"));
     window->resize(1500, 1160);
     return window;
 }
 
-// A declaration of the sample dealer as the window shows it once the server
-// steps ran: saved (status "1") or filed ("2"), bought at home or abroad.
-std::unique_ptr<QWidget> NewCarDeclaration(const char *status, bool abroad)
+std::unique_ptr<vpt::Tfrm_Cgssb_Zcsb> NewCarWindow(bool person = false)
 {
-    auto window = NewCarWindow();
+    return DeclarationWindowOf<vpt::Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报"), person);
+}
+
+// A declaration of the sample dealer as a window shows it once the server
+// steps ran, bought at home or abroad.
+vpt::DeclarationFields SampleFields(bool abroad)
+{
     vpt::DeclarationFields f;
     f.idType = QStringLiteral("居民身份证");
     f.idNum = QStringLiteral("110105198001010016");
@@ -220,10 +228,72 @@ std::unique_ptr<QWidget> NewCarDeclaration(const char *status, bool abroad)
     f.dlrsfzjhm = QStringLiteral("310104198511204321");
     f.dlrlxdh = QStringLiteral("13812345678");
     f.bsdt = QStringLiteral("国家税务总局杭州市上城区税务局第一税务所");
-    TWssbxx record = vpt::StoredRecord(f, vpt::DdUtil(), vpt::DeclarationWindow::NewCar, QStringLiteral("13301020000"));
+    return f;
+}
+
+// `fields` stored by a window of `kind` with `status` and shown again in `window`.
+std::unique_ptr<QWidget> Showing(std::unique_ptr<vpt::Tfrm_Cgssb_Base> window, vpt::DeclarationWindow kind,
+                                 const vpt::DeclarationFields &fields, const char *status)
+{
+    TWssbxx record = vpt::StoredRecord(fields, vpt::DdUtil(), kind, QStringLiteral("13301020000"));
     record.SBZT = QString::fromLatin1(status);
     window->ShowDeclaration(record);
     return window;
+}
+
+// Saved (status "1") or filed ("2").
+std::unique_ptr<QWidget> NewCarDeclaration(const char *status, bool abroad)
+{
+    return Showing(NewCarWindow(), vpt::DeclarationWindow::NewCar, SampleFields(abroad), status);
+}
+
+// A city bus of a public-transport company, its exemption calculated.
+std::unique_ptr<QWidget> ExemptDeclaration()
+{
+    vpt::DeclarationFields f = SampleFields(false);
+    f.postcode = QStringLiteral("100020");
+    f.clsbdm = QStringLiteral("LTK0Y19V1TH101421");
+    f.cp = QStringLiteral("星河");
+    f.cllx = QStringLiteral("大型普通客车");
+    f.zw = QStringLiteral("45");
+    f.xh = QStringLiteral("LTK11102");
+    f.dw = QStringLiteral("18000");
+    f.scqymc = QStringLiteral("星河商用车有限公司");
+    f.zypz = QStringLiteral("纯电动城市客车");
+    f.mjtj = QStringLiteral("城市公交企业购置的公共汽电车辆");
+    f.jsfs = QStringLiteral("免（减）税计税");
+    f.fphm = QStringLiteral("26112000000000123457");
+    f.bhsjg = f.jdcjshj = f.sbjsjg = f.jsjg = QStringLiteral("1500000.00");
+    f.ynse = f.mjse = QStringLiteral("150000.00");
+    f.ybtse = f.yjjhj = QStringLiteral("0.00");
+    return Showing(DeclarationWindowOf<vpt::Tfrm_Cgssb_Mssb>(QStringLiteral("车辆购置税免税申报")), vpt::DeclarationWindow::Exempt, f,
+                   "1");
+}
+
+// Returned to the seller two full years after the tax was paid: filed.
+std::unique_ptr<QWidget> RefundDeclaration()
+{
+    vpt::DeclarationFields f = SampleFields(false);
+    f.postcode = QStringLiteral("100020");
+    f.sblx = QStringLiteral("退税申报");
+    f.tslx = QStringLiteral("车辆退回生产企业或者销售企业");
+    f.mjse = QStringLiteral("0.00");
+    f.ynse = f.yjse = QStringLiteral("20000.00");
+    f.ybtse = f.yjjhj = QStringLiteral("-16000.00");
+    return Showing(DeclarationWindowOf<vpt::Tfrm_Cgssb_Tssb>(QStringLiteral("车辆购置税退税申报")), vpt::DeclarationWindow::Refund, f,
+                   "2");
+}
+
+// Saved, the price proven by the other valid voucher of an auction.
+std::unique_ptr<QWidget> TwoDCodeDeclaration()
+{
+    vpt::DeclarationFields f = SampleFields(false);
+    f.qtyxpzmc = QStringLiteral("拍卖成交确认书");
+    f.qtyxpzhm = QStringLiteral("PM2026-018");
+    f.qtyxpzjg = QStringLiteral("3000.00");
+    f.qclxdm = QStringLiteral("纯电动");
+    return Showing(DeclarationWindowOf<vpt::Tfrm_Cgssb_Ewmsb>(QStringLiteral("车辆购置税二维码申报")), vpt::DeclarationWindow::TwoDCode,
+                   f, "1");
 }
 
 struct Shot {
@@ -254,6 +324,9 @@ const Shot kShots[] = {
     {"Tfrm_Cgssb_Zcsb-Calculated", [] { return NewCarDeclaration("1", false); }},
     {"Tfrm_Cgssb_Zcsb-Filed", [] { return NewCarDeclaration("2", false); }},
     {"Tfrm_Cgssb_Zcsb-Import", [] { return NewCarDeclaration("1", true); }},
+    {"Tfrm_Cgssb_Mssb", [] { return ExemptDeclaration(); }},
+    {"Tfrm_Cgssb_Tssb", [] { return RefundDeclaration(); }},
+    {"Tfrm_Cgssb_Ewmsb", [] { return TwoDCodeDeclaration(); }},
     {"Tfrm_nsrReg", [] { return std::make_unique<vpt::Tfrm_nsrReg>(); }},
     {"TfrmPersonReg", [] { return std::make_unique<vpt::TfrmPersonReg>(); }},
     {"TfrmAgencyReg", [] { return std::make_unique<vpt::TfrmAgencyReg>(); }},
