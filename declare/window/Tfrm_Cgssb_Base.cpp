@@ -212,9 +212,7 @@ void Tfrm_Cgssb_Base::BuildForm()
     edt_Ywszmhm = edit(QStringLiteral("edt_Ywszmhm"), QStringLiteral("原完税证明号码"), 50, 10, 0);
     cbb_Mjtj = combo(QStringLiteral("cbb_Mjtj"), QStringLiteral("免（减）税条件"), 10, 1);
     // The vehicle comes from its lookup: only its code and the purchase date are typed.
-    for (QWidget *fetched : std::initializer_list<QWidget *>{edt_Clhgzbh, edt_Cp, cbb_Cdsx, cbb_Cllb, edt_Fdjhm, edt_Dw,
-                                                             cbb_Cllx, cbb_Rlnyzl, edt_Zw, edt_Xh, edt_Pql, edt_Scqymc,
-                                                             edt_Zypz})
+    for (QWidget *fetched : vehicleFields())
         fetched->setEnabled(false);
     hide({edt_Hdjsjg, edt_Zdjsjg, edt_Jdcjshj, cbb_Sblx, cbb_Tslx, cbb_Jsfs, cbb_Bslx, cbb_Tsjslx, cbb_Qclxdm, cbb_Dzxxlx,
           dtpckr_Ccnssbrq, dtpckr_Xsrq, edt_Ywszmhm, cbb_Mjtj});
@@ -582,7 +580,6 @@ void Tfrm_Cgssb_Base::FormShow()
         PrefillNaturalPerson();
     PrefillAccountDefaults();
     btn_Print->setEnabled(!PrintNeedsFiling());
-    AfterOpen();
 }
 
 void Tfrm_Cgssb_Base::FillCombos()

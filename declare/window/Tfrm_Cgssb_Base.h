@@ -102,9 +102,7 @@ protected:
     // Whether printing needs an accepted filing; a form printed without one
     // is checked by the save rules first and carries its 2D code.
     virtual bool PrintNeedsFiling() const { return true; }
-    // After the window opened (W1), was cleared (W8) or shows a stored
-    // declaration (W12).
-    virtual void AfterOpen() {}
+    // After the window was cleared (W8) or shows a stored declaration (W12).
     virtual void AfterReset() {}
     virtual void AfterLoad(const TWssbxx &record) { Q_UNUSED(record); }
     // Whether filing needs the row saved first (the new-car window does).

@@ -98,11 +98,6 @@ void Tfrm_Cgssb_Ewmsb::SetVehicleFieldsOpen(bool open)
         field->setEnabled(open);
 }
 
-void Tfrm_Cgssb_Ewmsb::AfterOpen()
-{
-    SetVehicleFieldsOpen(false);
-}
-
 void Tfrm_Cgssb_Ewmsb::AfterReset()
 {
     SetVehicleFieldsOpen(false);

@@ -27,7 +27,6 @@ protected:
     void VehicleNotFetched(const VehicleResult *answer) override;
     void VehicleFetched(bool byEnter) override;
     bool PrintNeedsFiling() const override { return false; }
-    void AfterOpen() override;
     void AfterReset() override;
     void AfterLoad(const TWssbxx &record) override;
 

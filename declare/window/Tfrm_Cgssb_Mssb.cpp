@@ -54,17 +54,9 @@ QString Tfrm_Cgssb_Mssb::FilingStepMissing() const
     return exemptionRecorded_ ? QString() : QStringLiteral("请先进行减免备案。");
 }
 
-// The origin comes with the vehicle; the user chooses one only when the
-// server knows none (the lookup opens the box then).
-void Tfrm_Cgssb_Mssb::AfterOpen()
-{
-    cbb_Cdsx->setEnabled(false);
-}
-
 void Tfrm_Cgssb_Mssb::AfterReset()
 {
     exemptionRecorded_ = false;
-    cbb_Cdsx->setEnabled(false);
     // The vehicle it was offered for is gone.
     btn_Jmba->hide();
 }
@@ -73,7 +65,6 @@ void Tfrm_Cgssb_Mssb::AfterLoad(const TWssbxx &record)
 {
     Q_UNUSED(record);
     exemptionRecorded_ = false;
-    cbb_Cdsx->setEnabled(false);
 }
 
 // --- W13: exemption record ------------------------------------------------------

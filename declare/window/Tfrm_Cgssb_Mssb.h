@@ -23,7 +23,6 @@ protected:
     void VehicleNotFetched(const VehicleResult *answer) override;
     void VehicleFetched(bool byEnter) override;
     QString FilingStepMissing() const override;
-    void AfterOpen() override;
     void AfterReset() override;
     void AfterLoad(const TWssbxx &record) override;
 

@@ -148,7 +148,7 @@ std::unique_ptr<QWidget> Dealer()
     return window;
 }
 
-// The new-car window of the sample dealer (or of a natural person), tall
+// A declaration window of the sample dealer (or of a natural person), tall
 // enough to show every panel.
 template <class W>
 std::unique_ptr<W> DeclarationWindowOf(const QString &title, bool person = false)
