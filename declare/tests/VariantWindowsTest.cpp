@@ -207,6 +207,20 @@ TEST_F(VariantWindow, OriginTheServerDoesNotKnowIsChosenByTheUser)
     EXPECT_TRUE(w->calculated()) << Said().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(VariantWindow, FullProcessExemptWindowLeavesTheHallToTheUser)
+{
+    LogInAsDealer();
+    auto *w = OpenFromMenu<Tfrm_Cgssb_Mssb>("N_Mssb_qlc");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("车辆购置税免税申报(全流程)"));
+    auto *hall = Control<QComboBox>(w, "cbb_Bsdt");
+    EXPECT_TRUE(hall->isEnabled());
+    EXPECT_EQ(hall->currentText(), kHallName);
+    dialogs->answerNext(true);
+    Click(w, "btn_Reset");
+    EXPECT_TRUE(hall->isEnabled());   // saving and filing still need one
+}
+
 // --- Refund -------------------------------------------------------------------------
 
 TEST_F(VariantWindow, OnlyAPaidVehicleIsRefundedAndTheServerKeepsTenPercentAFullYear)

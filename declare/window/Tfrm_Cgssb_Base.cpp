@@ -374,6 +374,11 @@ ServiceStep Tfrm_Cgssb_Base::Step(const QString &serviceCode, CallKind kind, con
     return step;
 }
 
+bool Tfrm_Cgssb_Base::HallOpen() const
+{
+    return !FullProcessSetsHall() || FullProcessFlag() != QLatin1String("Y");
+}
+
 QString Tfrm_Cgssb_Base::InstructionsPage() const
 {
     return QString::fromUtf16(kInstructionsPage);
@@ -1089,7 +1094,7 @@ void Tfrm_Cgssb_Base::btn_ResetClick()
         return;
     }
     SetPanelsEnabled(true);
-    cbb_Bsdt->setEnabled(FullProcessFlag() != QLatin1String("Y"));
+    cbb_Bsdt->setEnabled(HallOpen());
     verified_ = vehicleFetched_ = calculated_ = filed_ = false;
     buyer_ = {};
     vehicle_ = {};
@@ -1247,7 +1252,7 @@ void Tfrm_Cgssb_Base::ShowDeclaration(const TWssbxx &record)
     filed_ = record.SBZT == QLatin1String(kSbztFiled);
     const bool closed = filed_ || record.SBZT == QLatin1String(kSbztVoided);
     SetPanelsEnabled(!closed);
-    cbb_Bsdt->setEnabled(!closed && FullProcessFlag() != QLatin1String("Y"));
+    cbb_Bsdt->setEnabled(!closed && HallOpen());
     for (QPushButton *button : {btn_Reset, btn_Save, btn_Js, btn_Sb})
         button->setEnabled(!closed);
     btn_Print->setEnabled(closed || !PrintNeedsFiling());

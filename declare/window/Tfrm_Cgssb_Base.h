@@ -78,6 +78,9 @@ protected:
     // A server call of the window as the session makes it; a variant may
     // call otherwise.
     virtual void AdjustStep(ServiceStep &step) const { Q_UNUSED(step); }
+    // Whether full process brings its own hall (the hall box stays locked)
+    // or the user chooses one all the same.
+    virtual bool FullProcessSetsHall() const { return true; }
     // Identity verification answered "not registered": the offer text.
     virtual void OfferRegistration(const QString &offer);
     // Whether Enter in 纳税人识别号 locks the verified buyer as the button
@@ -135,6 +138,8 @@ protected:
     virtual RuleContext ruleContext(const DeclarationFields &fields) const;
     // A server step of this window, from the session (and AdjustStep).
     ServiceStep Step(const QString &serviceCode, CallKind kind, const QString &waitText) const;
+    // Whether the user may choose the hall.
+    bool HallOpen() const;
     // The window is changing its own fields (not the user).
     bool filling() const { return filling_ > 0; }
     // The vehicle fields the lookup fills.

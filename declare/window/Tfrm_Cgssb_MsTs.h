@@ -26,6 +26,8 @@ protected:
 
     QString InstructionsPage() const override { return {}; }
     bool FilingNeedsSavedRow() const override { return false; }
+    // Saving and filing need a hall chosen here in full process too.
+    bool FullProcessSetsHall() const override { return false; }
     bool KeepsPriceWithTax() const override { return false; }
     bool EnterInTaxpayerNumberLocks() const override { return false; }
     bool PersonKeepsTaxpayerNumberOpen() const override { return true; }
