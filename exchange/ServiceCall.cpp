@@ -127,11 +127,16 @@ bool CallServiceHallBound(const ServiceCallArgs &args, QString &errorText, QStri
     return Call(args, CallKind::HallBound, errorText, responsePackage);
 }
 
-bool WalkResponsePackage(const QString &package, const ResponseReader &reader, bool defaultResult, FileFilter filter)
+bool WalkResponsePackage(const QString &package, const ResponseReader &reader, bool defaultResult, FileFilter filter,
+                         QString *unreadable)
 {
     QDomDocument document;
-    if (!document.setContent(package))
+    QString error;
+    if (!document.setContent(package, &error)) {
+        if (unreadable)
+            *unreadable = error.isEmpty() ? QStringLiteral("not XML") : error;
         return defaultResult;
+    }
     bool result = defaultResult;
     for (QDomElement item = document.documentElement().firstChildElement(); !item.isNull();
          item = item.nextSiblingElement()) {
@@ -171,7 +176,17 @@ bool RunServiceStep(const ServiceStep &step, const ResponseReader &reader)
         ShowInfo(errorText);
         return false;
     }
-    return WalkResponsePackage(response, reader, step.defaultResult, step.filter);
+    QString unreadable;
+    const bool result = WalkResponsePackage(response, reader, step.defaultResult, step.filter, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // The call went through, so the server may have acted on it: the
+        // user must hear that its answer was lost, not see nothing happen.
+        WriteLog(QStringLiteral("%1: the response package cannot be read (%2): %3")
+                     .arg(step.serviceCode, unreadable, response.left(200)));
+        ShowInfo(QString::fromUtf16(kUnreadableAnswerText));
+        return false;
+    }
+    return result;
 }
 
 } // namespace vpt

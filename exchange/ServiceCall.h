@@ -60,9 +60,10 @@ using ResponseReader = std::function<bool(const QString &file)>;
 
 // Hands the listed files (by default only those whose path contains
 // "taxML_", any case) to the reader; the last reader's result decides, no
-// such file gives `defaultResult`.
+// such file gives `defaultResult`. A package that is not XML gives
+// `defaultResult` too, and *unreadable (when given) says why.
 bool WalkResponsePackage(const QString &package, const ResponseReader &reader, bool defaultResult,
-                         FileFilter filter = FileFilter::TaxMlOnly);
+                         FileFilter filter = FileFilter::TaxMlOnly, QString *unreadable = nullptr);
 
 // Steps S1 to S6 of a window's server call.
 struct ServiceStep {
@@ -91,5 +92,7 @@ bool RunServiceStep(const ServiceStep &step, const ResponseReader &reader);
 // The failure texts of the pattern.
 inline constexpr char16_t kSendFailedText[] = u"数据发送失败，请联系服务商。";
 inline constexpr char16_t kNoHallText[] = u"您没有设置默认办税大厅，请先到【办税服务大厅管理】设置默认办税大厅。";
+// Also for an answer file its reader cannot make sense of.
+inline constexpr char16_t kUnreadableAnswerText[] = u"无法读取税务服务器的应答，请稍后重试。";
 
 } // namespace vpt

@@ -50,6 +50,7 @@ public:
 
     // The handle of the program's main window, handed to every entry point.
     void setWindowHandle(void *window) { window_ = window; }
+    void *windowHandle() const { return window_; }
 
     enum class EntryPoint { DataTransmit, DataExport, DataImport, IsConnected, DataTransmitEx, DataExportEx, DataImportEx };
     bool hasEntryPoint(EntryPoint which) const;

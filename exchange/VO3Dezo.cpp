@@ -34,6 +34,12 @@ std::unique_ptr<VO3Dezo> &instance()
     return task;
 }
 
+void *&mainWindow()
+{
+    static void *window = nullptr;
+    return window;
+}
+
 QString DefaultComponentPath()
 {
 #ifdef _WIN32
@@ -57,8 +63,10 @@ VO3Dezo::VO3Dezo(const QString &path) : TBaseTaskDll(path.isEmpty() ? DefaultCom
 
 VO3Dezo &VO3Dezo::TaskInstance()
 {
-    if (!instance())
+    if (!instance()) {
         instance() = std::make_unique<VO3Dezo>();
+        instance()->setWindowHandle(mainWindow());
+    }
     return *instance();
 }
 
@@ -71,8 +79,18 @@ VO3Dezo &VO3Dezo::ReplaceInstance(const QString &path)
 {
     instance().reset();
     instance() = std::make_unique<VO3Dezo>(path);
+    instance()->setWindowHandle(mainWindow());
     return *instance();
 }
+
+void VO3Dezo::SetMainWindow(void *window)
+{
+    mainWindow() = window;
+    if (instance())
+        instance()->setWindowHandle(window);
+}
+
+void *VO3Dezo::MainWindow() { return mainWindow(); }
 
 QString VO3Dezo::sessionParam(const QString &name) const
 {

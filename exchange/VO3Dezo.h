@@ -24,6 +24,11 @@ public:
     // Replaces the task object by one bound to another component file; the
     // tests and the benchmark point the run at their own component with it.
     static VO3Dezo &ReplaceInstance(const QString &path);
+    // The main window's native handle (null when there is none): the task
+    // object of the run hands it to the component with every call, however
+    // often the object is created or the main window replaced.
+    static void SetMainWindow(void *window);
+    static void *MainWindow();
 
     // A fresh 32-character transaction number: the GUID's hex digits with
     // "0" for its dashes, the last four digits dropped.

@@ -8,6 +8,7 @@
 #include "declare/window/Tfrm_Cgssb_Mssb.h"
 #include "declare/window/Tfrm_Cgssb_Tssb.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
+#include "exchange/VO3Dezo.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
 #include "query/payment/Tfrm_CgsKkqkcx.h"
 #include "refdata/reference/BasicInfo.h"
@@ -97,6 +98,18 @@ TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
                                               "QStatusBar QLabel { padding: 2px 8px; }"));
 
     ClearHallsOnce();
+
+    // The task component is handed the main window with every call, as the
+    // owner of anything it may show.
+    nativeHandle_ = reinterpret_cast<void *>(winId());
+    VO3Dezo::SetMainWindow(nativeHandle_);
+}
+
+TfrmCgssb::~TfrmCgssb()
+{
+    // A re-login's fresh window has taken over by now; only our own handle goes.
+    if (VO3Dezo::MainWindow() == nativeHandle_)
+        VO3Dezo::SetMainWindow(nullptr);
 }
 
 QAction *TfrmCgssb::addItem(QMenu *menu, const QString &name, const QString &caption)

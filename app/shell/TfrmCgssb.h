@@ -27,6 +27,7 @@ public:
     // Creation runs the one-time clearing of the hall table. runLogin serves
     // re-login (RunLogin when not given).
     explicit TfrmCgssb(LoginRunner runLogin = {}, QWidget *parent = nullptr);
+    ~TfrmCgssb() override;
 
     QMdiArea *mdiArea() const { return area_; }
     QAction *menuItem(const QString &name) const { return items_.value(name); }
@@ -91,6 +92,7 @@ private:
     void ApplyMenuVisibility();
 
     LoginRunner runLogin_;
+    void *nativeHandle_ = nullptr;   // what the task component is given as the main window
     QMdiArea *area_ = nullptr;
     QHash<QString, QAction *> items_; // menu items and toolbar buttons by name
     QMenu *ppmbsxxgl = nullptr;

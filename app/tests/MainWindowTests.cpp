@@ -5,6 +5,7 @@
 #include "app/session/SessionContext.h"
 #include "app/shell/TfrmCgssb.h"
 #include "app/tests/AppTestSupport.h"
+#include "exchange/VO3Dezo.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
 #include "store/util/Ini.h"
@@ -356,6 +357,25 @@ TEST_F(MainWindowTest, ReloginReplacesTheMainWindowAndClosesEveryChild)
     EXPECT_TRUE(fresh->mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(Shown("N_Jxsxxgl")); // now a natural person's window
     EXPECT_EQ(VisibleTopLevels(), QStringList{"vpt::TfrmCgssb"});
+}
+
+// The task component's first argument is the main window in charge: the
+// first one, the one a re-login put in its place, none once it is gone.
+TEST_F(MainWindowTest, TaskComponentIsHandedTheMainWindowInCharge)
+{
+    Open([] { return true; });
+    EXPECT_NE(VO3Dezo::MainWindow(), nullptr);
+    EXPECT_EQ(VO3Dezo::TaskInstance().windowHandle(), reinterpret_cast<void *>(main->winId()));
+
+    QPointer<TfrmCgssb> old = main;
+    main = old->Relogin();
+    ASSERT_NE(main.data(), old.data());
+    EXPECT_TRUE(WaitFor([&] { return old.isNull(); }));
+    EXPECT_EQ(VO3Dezo::TaskInstance().windowHandle(), reinterpret_cast<void *>(main->winId()));
+
+    delete main.data();
+    EXPECT_EQ(VO3Dezo::TaskInstance().windowHandle(), nullptr);
+    VO3Dezo::ReleaseInstance();
 }
 
 TEST_F(MainWindowTest, HallTableIsClearedOnceAndTheIniRemembersIt)

@@ -28,6 +28,12 @@ protected:
     void SetUp() override
     {
         ExchangeFixture::SetUp();
+        BindFakeTask();
+    }
+
+    // A fresh task object on the scripted component, with an empty script.
+    void BindFakeTask()
+    {
         VO3Dezo::ReplaceInstance(QStringLiteral(FAKE_TASK_PATH));
         void *module = dlopen(FAKE_TASK_PATH, RTLD_NOW | RTLD_NOLOAD);
         ASSERT_NE(module, nullptr);
@@ -391,6 +397,24 @@ TEST_F(BridgeTest, ServiceStepShowsTheComponentMessageAfterTheWaitWindowClosed)
     EXPECT_FALSE(dialogs_->waitShown());
 }
 
+// A call that succeeds with a response package that is not XML is no silent
+// success or failure: the user hears that the answer could not be read, the
+// log says why, and even a step whose default is success reports failure.
+TEST_F(BridgeTest, ServiceStepReportsAResponsePackageThatIsNotXml)
+{
+    QueueLogin(QStringLiteral("S1"));
+    script_->answers.push_back({0, ToGbk(QStringLiteral("<Packages><Package><Files>")).toStdString(), ""});
+    ServiceStep step = HallDownloadStep(kDealer);
+    step.defaultResult = true;
+    bool readerCalled = false;
+    EXPECT_FALSE(RunServiceStep(step, [&](const QString &) { return readerCalled = true; }));
+    EXPECT_FALSE(readerCalled);
+    EXPECT_EQ(DialogTrace(*dialogs_),
+              QStringLiteral("wait:办税大厅信息下载中，请稍候|hide|info:") + QString::fromUtf16(kUnreadableAnswerText));
+    const QString log = ReadFileText(LogFilePath());
+    EXPECT_TRUE(log.contains(QStringLiteral("CG01: the response package cannot be read"))) << log.toStdString();
+}
+
 TEST_F(BridgeTest, ServiceStepWritesTheRequestAndReadsTheAnswer)
 {
     QueueLogin(QStringLiteral("S1"));
@@ -462,6 +486,27 @@ TEST_F(BridgeTest, TextWithoutAGbkCodeIsRefusedNotAltered)
     EXPECT_FALSE(WriteRequestFile(path, QStringLiteral("<r>\U0001F600</r>"), RequestEncoding::Gbk));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(WriteRequestFile(path, QStringLiteral("<r>\U0001F600</r>")));   // UTF-8 holds every character
+}
+
+// The main window's handle goes first into every call, the login's
+// included, also from a task object created after the handle was set.
+TEST_F(BridgeTest, EveryCallHandsTheComponentTheMainWindow)
+{
+    int mainWindow = 0;   // stands for a native window handle
+    auto loginAndCall = [&] {
+        QString error, response;
+        QueueLogin(QStringLiteral("S1"));
+        Queue(0);
+        EXPECT_TRUE(CallService(Args(), error, response)) << error.toStdString();
+        EXPECT_EQ(Services(), (ServiceList{"login", "CG01"}));
+        for (const FakeTaskCall &call : script_->calls)
+            EXPECT_EQ(call.window, &mainWindow) << call.service;
+    };
+    VO3Dezo::SetMainWindow(&mainWindow);
+    loginAndCall();
+    BindFakeTask();
+    loginAndCall();
+    VO3Dezo::SetMainWindow(nullptr);
 }
 
 TEST_F(BridgeTest, ExtensionFlagSelectsTheExEntryPoint)

@@ -46,6 +46,5 @@ bool VoidTicket(const TWjsxx &record, const QString &fullProcessFlag);
 inline constexpr char16_t kNoPaidText[] = u"当前纳税人没有已缴款信息。";
 inline constexpr char16_t kNoUnpaidText[] = u"当前纳税人没有未缴款信息。";
 inline constexpr char16_t kDatabaseFailedText[] = u"数据库连接失败。";
-inline constexpr char16_t kUnreadableAnswerText[] = u"无法读取税务服务器的应答，请稍后重试。";
 
 } // namespace vpt

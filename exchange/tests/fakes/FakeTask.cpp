@@ -9,10 +9,10 @@ namespace {
 
 FakeTaskScript script;
 
-int32_t Answer(const char *entry, const char *config, const char *service, const char *nsrsbh, const char *package,
-               int32_t extFlag, int32_t extArg, char *data, char **params)
+int32_t Answer(void *window, const char *entry, const char *config, const char *service, const char *nsrsbh,
+               const char *package, int32_t extFlag, int32_t extArg, char *data, char **params)
 {
-    FakeTaskCall call{entry, config, service, nsrsbh, package, *params, data, extFlag, extArg};
+    FakeTaskCall call{window, entry, config, service, nsrsbh, package, *params, data, extFlag, extArg};
     script.calls.push_back(call);
     FakeTaskAnswer answer;
     if (!script.answers.empty()) {
@@ -36,16 +36,16 @@ int32_t Answer(const char *entry, const char *config, const char *service, const
 FAKE_EXPORT FakeTaskScript *FakeTaskControl() { return &script; }
 
 #define FAKE_DATA_CALL(name)                                                                            \
-    FAKE_EXPORT int32_t name(void *, const char *c, const char *s, const char *n, const char *p, char *d, \
-                             char **params)                                                             \
-    {                                                                                                   \
-        return Answer(#name, c, s, n, p, 0, 0, d, params);                                              \
+    FAKE_EXPORT int32_t name(void *w, const char *c, const char *s, const char *n, const char *p, char *d, \
+                             char **params)                                                               \
+    {                                                                                                     \
+        return Answer(w, #name, c, s, n, p, 0, 0, d, params);                                             \
     }
 #define FAKE_DATA_CALL_EX(name)                                                                          \
-    FAKE_EXPORT int32_t name(void *, const char *c, const char *s, const char *n, const char *p, int32_t f, \
-                             int32_t a, char *d, char **params)                                          \
-    {                                                                                                    \
-        return Answer(#name, c, s, n, p, f, a, d, params);                                               \
+    FAKE_EXPORT int32_t name(void *w, const char *c, const char *s, const char *n, const char *p, int32_t f, \
+                             int32_t a, char *d, char **params)                                            \
+    {                                                                                                      \
+        return Answer(w, #name, c, s, n, p, f, a, d, params);                                              \
     }
 
 FAKE_DATA_CALL(DataTransmit)

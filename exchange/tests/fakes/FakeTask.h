@@ -14,6 +14,7 @@ struct FakeTaskAnswer {
 };
 
 struct FakeTaskCall {
+    void *window = nullptr;
     std::string entry;
     std::string configPath, service, nsrsbh, package, params, dataIn;
     int32_t extFlag = 0, extArg = 0;
