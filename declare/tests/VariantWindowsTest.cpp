@@ -123,6 +123,7 @@ TEST_F(VariantWindow, ExemptVehicleWithItsRecordIsFiledWithoutASaveAndARefusalLa
     w->btn_SbClick();
     ASSERT_EQ(Said().size(), 1);
     EXPECT_TRUE(w->filed());
+    EXPECT_FALSE(Control<QPushButton>(w, "btn_Sb")->isEnabled());
     EXPECT_EQ(Column(QStringLiteral("SBZT"), kRecordedVin), QStringLiteral("2"));
     bool printed = false;
     WhenModalShown([&](QWidget *dialog) {

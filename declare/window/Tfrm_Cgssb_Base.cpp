@@ -967,7 +967,7 @@ void Tfrm_Cgssb_Base::btn_SbClick()
 {
     btn_Sb->setEnabled(false);
     bool keepDisabled = false;
-    const auto enableAgain = qScopeGuard([&] { btn_Sb->setEnabled(!keepDisabled); });
+    const auto enableAgain = qScopeGuard([&] { btn_Sb->setEnabled(!keepDisabled && !filed_); });
     if (!verified_) {
         ShowInfo(QStringLiteral("请先进行【身份验证】。"));
         return;
