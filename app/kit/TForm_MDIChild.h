@@ -38,10 +38,10 @@ void ActivateChild(TForm_MDIChild *child);
 // Puts a new child into the MDI area, captions and shows it.
 void ShowNewChild(QMdiArea *area, TForm_MDIChild *child, const QString &caption);
 
-// Opens a child window of exactly class T, or reuses the topmost open one that
-// matches (exact class, and with ByClassAndCaption an equal caption).
+// The topmost open child that matches (exact class, and with
+// ByClassAndCaption an equal caption); null when none is open.
 template <class T>
-T *OpenChildForm(QWidget *owner, const QString &caption, MatchMode mode)
+T *FindChildForm(QWidget *owner, const QString &caption, MatchMode mode)
 {
     static_assert(std::is_base_of_v<TForm_MDIChild, T>);
     for (TForm_MDIChild *open : OpenChildren(owner)) {
@@ -49,8 +49,19 @@ T *OpenChildForm(QWidget *owner, const QString &caption, MatchMode mode)
             continue;
         if (mode == MatchMode::ByClassAndCaption && open->windowTitle() != caption)
             continue;
-        ActivateChild(open);
         return static_cast<T *>(open);
+    }
+    return nullptr;
+}
+
+// Opens a child window of exactly class T, or reuses the topmost open one that
+// matches (FindChildForm).
+template <class T>
+T *OpenChildForm(QWidget *owner, const QString &caption, MatchMode mode)
+{
+    if (T *open = FindChildForm<T>(owner, caption, mode)) {
+        ActivateChild(open);
+        return open;
     }
     QMdiArea *area = MdiAreaOf(owner);
     if (!area)

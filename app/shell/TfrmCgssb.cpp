@@ -9,8 +9,11 @@
 #include "declare/window/Tfrm_Cgssb_Tssb.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "exchange/VO3Dezo.h"
+#include "query/certificate/Tfrm_Dywszm.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
 #include "query/payment/Tfrm_CgsKkqkcx.h"
+#include "query/status/DeclarationViewers.h"
+#include "query/status/Tfrm_WssbCX.h"
 #include "refdata/reference/BasicInfo.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
@@ -54,7 +57,26 @@ QString userConfigFile() { return appDirectory() + QStringLiteral("Config/UserCo
 
 } // namespace
 
+// The reference-data and query windows open maximised, one of each.
+template <class T>
+static T *OpenMaximized(TfrmCgssb *main, const QString &caption)
+{
+    T *window = OpenChildForm<T>(main, caption, MatchMode::ByClass);
+    if (window)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            frame->showMaximized();
+    return window;
+}
+
 void RegisterReportControl(const QString &) {}
+
+void RegisterDeclarationViewers()
+{
+    SetDeclarationViewer(QString::fromLatin1(kSbzlNewCar), ViewIn<Tfrm_Cgssb_Zcsb>(QStringLiteral("车辆购置税新车申报")));
+    SetDeclarationViewer(QString::fromLatin1(kSbzlExempt), ViewIn<Tfrm_Cgssb_Mssb>(QStringLiteral("车辆购置税免税申报")));
+    SetDeclarationViewer(QString::fromLatin1(kSbzlRefund), ViewIn<Tfrm_Cgssb_Tssb>(QStringLiteral("车辆购置税退税申报")));
+    SetDeclarationViewer(QString::fromLatin1(kSbzl2DCode), ViewIn<Tfrm_Cgssb_Ewmsb>(QStringLiteral("车辆购置税二维码申报")));
+}
 
 TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
     : QMainWindow(parent), runLogin_(runLogin ? std::move(runLogin) : LoginRunner(&RunLogin))
@@ -74,6 +96,7 @@ TfrmCgssb::TfrmCgssb(LoginRunner runLogin, QWidget *parent)
     buildMenus();
     buildToolBar();
     wireReferenceData();
+    RegisterDeclarationViewers();
 
     connect(items_.value("N_Cgsjk"), &QAction::triggered, this, [this] {
         OpenFlaggedWindow<Tfrm_CgsKkgl>(QStringLiteral("缴款"), MatchMode::ByClassAndCaption, QStringLiteral("N"));
@@ -180,7 +203,11 @@ void TfrmCgssb::buildMenus()
                                               QStringLiteral("车辆购置税退税申报(全流程)"), QStringLiteral("Y"));
     addItem(pmpqlcsbgl, QStringLiteral("N_Cgsjk_qlc"), QStringLiteral("车购税缴款"));
     addItem(pmpqlcsbgl, QStringLiteral("N_Dydzjkpz_qlc"), QStringLiteral("打印电子缴款凭证"));
-    addItem(pmpqlcsbgl, QStringLiteral("N_Dywszmxx"), QStringLiteral("打印完税证明"));
+    connect(addItem(pmpqlcsbgl, QStringLiteral("N_Dywszmxx"), QStringLiteral("打印完税证明")), &QAction::triggered, this,
+            [this] {
+                if (auto *window = OpenMaximized<Tfrm_Dywszm>(this, Tfrm_Dywszm::caption()))
+                    window->setFullProcessFlag(QStringLiteral("Y"));
+            });
 
     const QString menuStyle = QStringLiteral(
         "QMenu { background: white; border: 1px solid #9fb6d3; padding: 4px 0; }"
@@ -205,15 +232,6 @@ QToolButton *TfrmCgssb::addToolButton(const QString &name, const QString &captio
     slot->setObjectName(name + QStringLiteral("_Action"));
     items_.insert(name, slot);
     return button;
-}
-
-// The reference-data windows open maximised, one of each.
-template <class T>
-static void OpenMaximized(TfrmCgssb *main, const QString &caption)
-{
-    if (T *window = OpenChildForm<T>(main, caption, MatchMode::ByClass))
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-            frame->showMaximized();
 }
 
 void TfrmCgssb::wireReferenceData()
@@ -267,7 +285,9 @@ void TfrmCgssb::buildToolBar()
                 CloseFirstOpen<Tfrm_Cgssb_Zcsb>(this);
                 OpenChildForm<Tfrm_Cgssb_Ewmsb>(this, QStringLiteral("车辆购置税二维码申报"), MatchMode::ByClass);
             });
-    addToolButton(QStringLiteral("btn_Query"), QStringLiteral("申报情况查询"), art::toolIcon(art::ToolGlyph::Query));
+    connect(addToolButton(QStringLiteral("btn_Query"), QStringLiteral("申报情况查询"), art::toolIcon(art::ToolGlyph::Query)),
+            &QToolButton::clicked, this,
+            [this] { OpenMaximized<Tfrm_WssbCX>(this, QStringLiteral("申报情况查询")); });
 }
 
 void TfrmCgssb::ClearHallsOnce()

@@ -19,6 +19,11 @@ namespace vpt {
 // step stays so the show sequence reads the same everywhere.
 void RegisterReportControl(const QString &appDir);
 
+// 申报查看 of the status query opens a stored declaration in the window of
+// its kind: one viewer per kind whose window shows stored declarations.
+// The main window registers them when it is created.
+void RegisterDeclarationViewers();
+
 class TfrmCgssb : public QMainWindow {
     Q_OBJECT
 public:

@@ -6,6 +6,9 @@
 #include "app/shell/TfrmCgssb.h"
 #include "app/tests/AppTestSupport.h"
 #include "exchange/VO3Dezo.h"
+#include "query/certificate/Tfrm_Dywszm.h"
+#include "query/status/DeclarationViewers.h"
+#include "query/status/Tfrm_WssbCX.h"
 #include "store/AppDirectory.h"
 #include "store/db/Database.h"
 #include "store/util/Ini.h"
@@ -182,6 +185,29 @@ TEST_F(MainWindowTest, OpenChildFormReusesOnlyAnExactMatch)
     EXPECT_EQ(OpenChildForm<DeclWindow>(main, "车辆购置税新车申报", MatchMode::ByClassAndCaption), first);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame);
+}
+
+TEST_F(MainWindowTest, QueryWindowsOpenMaximisedOneOfEach)
+{
+    Open();
+    for (int twice = 0; twice < 2; ++twice)
+        QTest::mouseClick(main->findChild<QToolButton *>("btn_Query"), Qt::LeftButton);
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow *frame = main->mdiArea()->activeSubWindow();
+    EXPECT_NE(qobject_cast<Tfrm_WssbCX *>(frame->widget()), nullptr);
+    EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("申报情况查询"));
+    EXPECT_TRUE(frame->isMaximized());
+
+    main->menuItem("N_Dywszmxx")->trigger();
+    frame = main->mdiArea()->activeSubWindow();
+    auto *certificate = qobject_cast<Tfrm_Dywszm *>(frame->widget());
+    ASSERT_NE(certificate, nullptr);
+    EXPECT_EQ(certificate->windowTitle(), QStringLiteral("打印完税证明信息"));
+    EXPECT_EQ(certificate->FullProcessFlag(), QStringLiteral("Y"));
+    EXPECT_TRUE(frame->isMaximized());
+    // The status query opens stored declarations of every kind in their window.
+    for (const char *kind : {"1", "2", "3", "4"})
+        EXPECT_NE(FindDeclarationViewer(QLatin1String(kind)), nullptr) << kind;
 }
 
 TEST_F(MainWindowTest, ClosingAChildFreesItAndCloseFirstOpenMayBeRefused)

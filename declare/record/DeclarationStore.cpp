@@ -3,6 +3,7 @@
 #include "app/session/CheckDefaults.h"
 #include "store/db/Database.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace vpt {
@@ -166,6 +167,32 @@ std::optional<TWssbxx> FindDeclaration(const DeclarationOwner &owner, const QStr
     if (!ok || query.eof())
         return std::nullopt;
     return RecordFromRow(query);
+}
+
+bool InsertDeclarationRow(const TWssbxx &record, const DeclarationOwner &owner)
+{
+    Assignments insert;
+    for (const DeclarationColumn &c : kColumns)
+        insert.add(QString::fromLatin1(c.name), record.*c.field);
+    insert.add(QStringLiteral("NSRSF"), owner.nsrsf);
+    insert.add(QStringLiteral("NSRSBH"), owner.nsrsbh);
+    insert.add(QStringLiteral("SFZJHM"), owner.sfzjhm);
+    return Insert(insert);
+}
+
+bool UpdateDeclarationColumns(const TWssbxx &record, const QStringList &columns, int id)
+{
+    static const QHash<QString, QString TWssbxx::*> fields = [] {
+        QHash<QString, QString TWssbxx::*> byName;
+        for (const DeclarationColumn &c : kColumns)
+            byName.insert(QString::fromLatin1(c.name), c.field);
+        return byName;
+    }();
+    Assignments update;
+    for (const QString &column : columns)
+        if (const auto field = fields.value(column))
+            update.add(column, record.*field);
+    return UpdateRow(update, id);
 }
 
 QString RecordOutcomeMessage(RecordOutcome outcome)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariant>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -63,6 +64,15 @@ LookupKey DeclarationKey(const DeclarationOwner &owner, const QString &clsbdm, c
 // `failed` set on a database error.
 std::optional<TWssbxx> FindDeclaration(const DeclarationOwner &owner, const QString &clsbdm, const QString &sbzl,
                                        bool *failed);
+
+// The writes of a download from the server, which brings whole filed
+// declarations. A new row takes every column of `record` and the owner's
+// three account columns; QLCBZ stays unset (the download does not know how
+// the declaration was filed).
+bool InsertDeclarationRow(const TWssbxx &record, const DeclarationOwner &owner);
+// Sets the named columns (table names, at least one) of the row with this
+// id from `record`.
+bool UpdateDeclarationColumns(const TWssbxx &record, const QStringList &columns, int id);
 
 enum class RecordOutcome {
     Written,        // the row is stored

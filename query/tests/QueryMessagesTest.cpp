@@ -40,14 +40,17 @@ TEST_F(QueryMessages, DeclaredItemsAreReadFromTheEmbeddedDocument)
     const QString item = QStringLiteral("<SBXX><SBLX>%1</SBLX><CLSBDH>LZX</CLSBDH><SBZTMS>申报成功</SBZTMS><SBRQ>2026-03-01</SBRQ>"
                                         "<SBBWSJ>%2</SBBWSJ></SBXX>");
     QString items;
-    for (const char *kind : {"0100", "0203", "0202"})
+    for (const char *kind : {"0100", "0203", "0202", "0301"})
         items += item.arg(QLatin1String(kind), XmlEscape(embedded));
     auto read = ReadDeclaredFile(Answer(QStringLiteral("<taxML><SBXXGRLD>") + items + QStringLiteral("</SBXXGRLD></taxML>")));
     ASSERT_TRUE(read.has_value());
-    ASSERT_EQ(read->size(), 3);
+    ASSERT_EQ(read->size(), 4);
     EXPECT_EQ(read->at(0).record.SBZL, QStringLiteral("1"));
     EXPECT_EQ(read->at(1).record.SBZL, QStringLiteral("3"));
-    EXPECT_EQ(read->at(2).record.SBZL, QStringLiteral("0202"));
+    EXPECT_EQ(read->at(2).record.SBZL, QStringLiteral("2"));
+    // A kind no window of this client opens is not passed off as one.
+    EXPECT_EQ(read->at(3).record.SBZL, QString());
+    EXPECT_EQ(read->at(3).sblx, QStringLiteral("0301"));
     const TWssbxx &r = read->at(0).record;
     EXPECT_EQ(r.SBZT, QStringLiteral("2"));
     EXPECT_EQ(r.SBRQ, QStringLiteral("2026-03-01"));
@@ -58,6 +61,14 @@ TEST_F(QueryMessages, DeclaredItemsAreReadFromTheEmbeddedDocument)
     EXPECT_EQ(r.FPXX_FPDM, QStringLiteral("1"));   // the first invoice
     EXPECT_EQ(r.DLRXX_DLJBR, QStringLiteral("经办"));
     EXPECT_EQ(read->at(0).sl1, QStringLiteral("10%"));
+    // Only what the answer holds counts as carried: a later download keeps
+    // the local value of everything else.
+    const QStringList carried = read->at(0).carried;
+    for (const char *column : {"SBZGSM", "SBRQ", "GCR_NSRSBH", "GCR_LXDZ", "FSZL_CLSBDM", "FSZL_GZDSX", "FPXX_FPDM", "DLRXX_DLJBR"})
+        EXPECT_TRUE(carried.contains(QLatin1String(column))) << column;
+    for (const char *column : {"GCR_LXDH", "FSZL_CP", "DLRXX_DLRSFZJHM", "FSZL_MSTJ", "SKJSXX_SL"})
+        EXPECT_FALSE(carried.contains(QLatin1String(column))) << column;
+    EXPECT_EQ(read->at(0).clsbdh, QStringLiteral("LZX"));
     EXPECT_TRUE(ReadDeclaredFile(Answer(QStringLiteral("<taxML><SBXXGRLD/></taxML>")))->isEmpty());
 }
 
@@ -187,6 +198,15 @@ TEST_F(QueryMessages, PaymentAnswerIsDecodedAsItsDeclarationSays)
         EXPECT_FALSE(no.ok) << encoding;
         EXPECT_EQ(no.message, QStringLiteral("该笔税款已缴纳，无需重复缴款。")) << encoding;
     }
+}
+
+TEST_F(QueryMessages, DeclarationVoidIsAcceptedOnlyByItsFeedbackCode)
+{
+    const auto voided = ReadDeclarationVoid(Answer(QStringLiteral("<taxML><response><fkdm>0</fkdm><fkxx>申报作废成功。</fkxx></response></taxML>")));
+    EXPECT_TRUE(voided.ok);
+    EXPECT_EQ(voided.message, QStringLiteral("申报作废成功。"));
+    EXPECT_FALSE(ReadDeclarationVoid(Answer(QStringLiteral("<taxML><response><fkdm>1</fkdm></response></taxML>"))).ok);
+    EXPECT_FALSE(ReadDeclarationVoid(Answer(QStringLiteral("<taxML/>"))).ok);
 }
 
 struct CertificateCase {

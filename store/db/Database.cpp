@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -42,7 +43,15 @@ struct Connection {
     QString name;
     int transactionDepth = 0;
     bool doomed = false;   // an inner transaction rolled back
+    // Statements with bound values, prepared once: a download that writes
+    // thousands of rows with the same statement would otherwise spend more
+    // on preparing it than on the rows.
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
 };
+
+// Enough for every statement of a window's operation; beyond it the cache
+// starts afresh.
+constexpr qsizetype kMaxPrepared = 64;
 
 QHash<QString, Connection> &connections()
 {
@@ -133,11 +142,14 @@ Connection *openConnection(const QString &connectionString, QString &error)
         db.setUserName(items.value(QStringLiteral("USER")));
         db.setPassword(items.value(QStringLiteral("PASSWORD")));
         db.setConnectOptions(items.value(QStringLiteral("OPTIONS")));
-        it = registry.insert(connectionString, Connection{name});
+        Connection connection;
+        connection.name = name;
+        it = registry.insert(connectionString, connection);
     }
     QSqlDatabase db = QSqlDatabase::database(it->name, false);
     if (db.isOpen())
         return &*it;
+    it->prepared.clear();
     it->transactionDepth = 0;
     it->doomed = false;
     if (db.driverName() == QLatin1String("QSQLITE"))
@@ -232,8 +244,11 @@ void dropIfGone(Connection &c)
     if (db.driverName() != QLatin1String("QPSQL") || c.transactionDepth > 0)
         return;
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT 1")))
+    if (!probe.exec(QStringLiteral("SELECT 1"))) {
+        probe.finish();
+        c.prepared.clear();
         db.close();
+    }
 }
 
 } // namespace
@@ -250,22 +265,38 @@ public:
             return fail(query, error, QString(), statement, log);
 
         const QSqlDatabase db = databaseOf(*c);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
         const QString sql = portableStatement(statement, db.driverName());
+        std::shared_ptr<QSqlQuery> used = values ? c->prepared.value(sql) : nullptr;
+        const bool cached = used != nullptr;
+        if (!used) {
+            used = std::make_shared<QSqlQuery>(db);
+            used->setForwardOnly(true);
+        }
+        QSqlQuery &q = *used;
         bool ok;
         if (values) {
-            ok = q.prepare(sql);
+            ok = cached || q.prepare(sql);
             if (ok) {
-                for (const QVariant &v : *values)
-                    q.addBindValue(v);
+                if (!cached) {
+                    if (c->prepared.size() >= kMaxPrepared)
+                        c->prepared.clear();
+                    c->prepared.insert(sql, used);
+                }
+                for (qsizetype i = 0; i < values->size(); ++i)
+                    q.bindValue(int(i), values->at(i));
                 ok = q.exec();
             }
         } else {
             ok = q.exec(sql);
         }
+        // A kept statement lets go of its rows and locks once read.
+        struct Finish {
+            QSqlQuery &q;
+            ~Finish() { q.finish(); }
+        } finish{q};
         if (!ok) {
             const QSqlError e = q.lastError();
+            q.finish();
             dropIfGone(*c);
             return fail(query, e.text(), e.driverText() + QStringLiteral(" [")
                                               + e.nativeErrorCode() + QLatin1Char(']'),
@@ -430,6 +461,16 @@ void UpgradeSchema()
         SqlQuery query;
         RunSql(QString::fromLatin1(statement), query, false);
     }
+    for (const QString &statement : IndexStatements()) {
+        SqlQuery query;
+        RunSql(statement, query, false);
+    }
+    // Fresh statistics let the planner weigh the indexes by the rows there
+    // are: without them SQLite takes the account and date index for a
+    // search by vehicle code too, which then reads every row of the account
+    // instead of the one vehicle's.
+    SqlQuery query;
+    RunSql(QStringLiteral("ANALYZE cgs_cgssbb"), query, false);
 }
 
 SqlTransaction::SqlTransaction()

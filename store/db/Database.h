@@ -62,6 +62,10 @@ public:
     // field and past the last row. Field names compare without regard to case.
     QString fieldByName(const QString &name) const;
     bool hasField(const QString &name) const;
+    // Every value of the current row in column order (empty past the last
+    // row): what a list that shows many rows keeps instead of looking each
+    // field up by name.
+    QStringList currentRow() const { return eof() ? QStringList() : rows_[row_]; }
     const QStringList &fieldNames() const { return columns_; }
 
     // Rows changed by the last executed statement (-1 when unknown).
@@ -97,8 +101,10 @@ bool RunSql(const QString &statement, SqlQuery &query, bool open,
 // statement with its placeholders, never the values: the form for passwords.
 bool RunSql(const QString &statement, const QVariantList &values, SqlQuery &query, bool open);
 
-// Adds the columns later versions brought to an older database. On an
-// up-to-date database each statement fails and is logged; nothing else.
+// Adds the columns later versions brought to an older database (on an
+// up-to-date database each of those statements fails and is logged; nothing
+// else), creates the indexes it lacks and refreshes the statistics of the
+// declarations table.
 void UpgradeSchema();
 
 // One transaction on the connection of ConnectionString(): every RunSql in

@@ -16,15 +16,26 @@ QStringList words(const char *list)
 // dealer has some thousand declarations.
 struct IndexDef {
     const char *table;
-    const char *column;
+    const char *columns;   // comma-separated
 };
 const IndexDef kIndexes[] = {
-    {"cgs_cgssbb", "NSRSBH"},
+    // The status query searches one account's declarations by entry date
+    // and lists them newest first.
+    {"cgs_cgssbb", "NSRSBH,TBRQ"},
     {"cgs_cgssbb", "FSZL_CLSBDM"},
     {"cgs_kk", "usernsrsbh"},
     {"cgs_kk", "nsrsbh"},
     {"cgs_nsrjbxx", "NSRSBH"},
 };
+
+QString IndexStatement(const IndexDef &ix)
+{
+    const QString columns = QString::fromLatin1(ix.columns);
+    QString suffix = columns.toLower();
+    suffix.replace(QLatin1Char(','), QLatin1Char('_'));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%3)")
+        .arg(QString::fromLatin1(ix.table), suffix, QString(columns).replace(QLatin1Char(','), QStringLiteral(", ")));
+}
 
 } // namespace
 
@@ -87,8 +98,15 @@ QStringList CreateTableStatements(const TableSchema &table, const QString &drive
                            + QLatin1Char(')')};
     for (const IndexDef &ix : kIndexes)
         if (table.name == QLatin1String(ix.table))
-            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%2)")
-                              .arg(table.name, QString::fromLatin1(ix.column).toLower());
+            statements << IndexStatement(ix);
+    return statements;
+}
+
+QStringList IndexStatements()
+{
+    QStringList statements;
+    for (const IndexDef &ix : kIndexes)
+        statements << IndexStatement(ix);
     return statements;
 }
 

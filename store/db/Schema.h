@@ -22,6 +22,10 @@ const TableSchema *FindTable(const QString &name);
 // The CREATE statements of one table for a Qt SQL driver ("QSQLITE", "QPSQL").
 QStringList CreateTableStatements(const TableSchema &table, const QString &driver);
 
+// The CREATE INDEX IF NOT EXISTS statement of every index of every table:
+// an older database gains the indexes later versions brought.
+QStringList IndexStatements();
+
 // Creates every missing table (and its indexes) on an open database.
 // False with a message when a statement fails.
 bool EnsureSchema(QSqlDatabase &db, QString &error);

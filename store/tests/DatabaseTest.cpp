@@ -295,10 +295,18 @@ TEST_P(DatabaseTest, UpgradeSchemaAddsTheColumnsAnOlderDatabaseLacks)
                                                                            .driverName()))
                 ASSERT_EQ(admin.exec(statement), QString());
         }
+        // Older databases searched the declarations by account alone.
+        ASSERT_EQ(admin.exec(QStringLiteral("DROP INDEX ix_cgs_cgssbb_nsrsbh_tbrq")), QString());
     }
+    const QString index = GetParam() == Backend::SQLite
+        ? QStringLiteral("select name from sqlite_master where type = 'index' and name = 'ix_cgs_cgssbb_nsrsbh_tbrq'")
+        : QStringLiteral("select indexname as name from pg_indexes where schemaname = current_schema() "
+                         "and indexname = 'ix_cgs_cgssbb_nsrsbh_tbrq'");
+    EXPECT_EQ(column(index, QStringLiteral("name")), QStringList());
     EXPECT_FALSE(must(QStringLiteral("select * from cgs_kk")).hasField(QStringLiteral("SQJKRQ")));
     UpgradeSchema();
     EXPECT_EQ(logEntries(), QStringList());
+    EXPECT_EQ(column(index, QStringLiteral("name")), QStringList{QStringLiteral("ix_cgs_cgssbb_nsrsbh_tbrq")});
     EXPECT_TRUE(must(QStringLiteral("select * from cgs_kk")).hasField(QStringLiteral("SQJKRQ")));
     EXPECT_TRUE(must(QStringLiteral("select * from cgs_kk")).hasField(QStringLiteral("SFXYH")));
     EXPECT_TRUE(must(QStringLiteral("select * from cgs_cgssbb")).hasField(QStringLiteral("FPXX_JDCHSJG")));

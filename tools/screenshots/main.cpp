@@ -13,15 +13,19 @@
 #include "app/shell/TfrmCgssb.h"
 #include "app/shell/Tfrmlogin.h"
 #include "declare/record/DeclarationMapping.h"
+#include "declare/record/DeclarationStore.h"
 #include "declare/window/Tfrm_Cgssb_Ewmsb.h"
 #include "declare/window/Tfrm_Cgssb_Mssb.h"
 #include "declare/window/Tfrm_Cgssb_Tssb.h"
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "print/tools/PrintShots.h"
+#include "query/certificate/Tfrm_Dywszm.h"
 #include "query/payment/TaxRecordStore.h"
 #include "query/payment/Tfrm_CgsKkgl.h"
 #include "query/payment/Tfrm_CgsKkqkcx.h"
 #include "query/payment/TfrmJkrq.h"
+#include "query/status/Tfrm_SelRQ.h"
+#include "query/status/Tfrm_WssbCX.h"
 #include "refdata/reference/Tfrm_Jbxx_Jxsxxsz.h"
 #include "refdata/reference/Tfrm_JbxxBsdt.h"
 #include "refdata/reference/Tfrm_JbxxDlrXxsz.h"
@@ -35,9 +39,12 @@
 #include "store/db/Database.h"
 #include "store/dict/DdUtil.h"
 #include "store/security/PasswordHash.h"
+#include "store/util/TextFile.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -296,6 +303,61 @@ std::unique_ptr<QWidget> TwoDCodeDeclaration()
                    f, "1");
 }
 
+const QString kShotDealer = QStringLiteral("91330102MA2H7K1X3P");
+
+// A dealer's declarations of every kind and status, for the status query.
+void AddDeclarations()
+{
+    const struct {
+        const char *kind, *status, *vin, *buyer, *id, *entered, *price;
+    } rows[] = {
+        {"1", "2", "LSVAU2180N2183251", "王建国", "330102198203154417", "2026-03-14", "168141.59"},
+        {"1", "1", "LFV2A21K7P4102283", "杭州西湖物流有限公司", "91330106MA27XK2Q5D", "2026-03-13", "226548.67"},
+        {"2", "2", "LHA3PS936SD100861", "陈静", "310115198506120026", "2026-03-12", "265486.73"},
+        {"3", "2", "LSVAU2180N2183251", "王建国", "330102198203154417", "2026-03-11", "168141.59"},
+        {"1", "3", "LZX196AF5TE100112", "李娜", "310104198511204321", "2026-03-10", "98230.09"},
+        {"1", "4", "LZX0YKRB8TH101505", "赵敏", "330106199107083325", "2026-03-08", "132743.36"},
+        {"4", "", "WBA6LG93XSA101029", "孙立新", "330103197712251219", "2026-03-05", "442477.88"},
+        {"1", "2", "LGBH52E05RY100347", "浙江钱塘建设集团有限公司", "91330100MA2CFT8R1L", "2026-02-27", "185840.71"},
+    };
+    int invoice = 2301;
+    for (const auto &r : rows) {
+        TWssbxx d;
+        d.SBZL = QLatin1String(r.kind);
+        d.SBZT = QLatin1String(r.status);
+        d.FSZL_CLSBDM = QLatin1String(r.vin);
+        d.GCR_NSRMC = QString::fromUtf8(r.buyer);
+        d.GCR_NSRSBH = d.GCR_SFZJHM = QLatin1String(r.id);
+        d.TBRQ = QLatin1String(r.entered);
+        d.SBRQ = d.SBZT == QLatin1String("2") ? d.TBRQ : QString();
+        d.SBZGSM = d.SBZT == QLatin1String("3") ? QStringLiteral("发票信息与车辆信息不一致，请核实。") : QString();
+        d.FPXX_FPDM = QStringLiteral("033002400111");
+        d.FPXX_FPHM = QStringLiteral("%1").arg(++invoice, 8, 10, QLatin1Char('0'));
+        d.FPXX_FPKJRQ = d.TBRQ;
+        d.FPXX_JDCBHSJG = QLatin1String(r.price);
+        d.FSZL_JWFY = d.FSZL_GSWSJG = d.FSZL_GS = d.FSZL_XFS = QStringLiteral("0.00");
+        d.FSZL_CP = QStringLiteral("大众汽车牌SVW71520");
+        vpt::InsertDeclarationRow(d, {QStringLiteral("2"), kShotDealer, kShotDealer, QString()});
+    }
+}
+
+// A paid vehicle's certificate answer, not issued yet: numbers on offer.
+vpt::CertificateAnswer PaidCertificate(const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/taxML_CG33_shot.xml");
+    vpt::WriteTextFile(file, QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><SBCgsWszmffResVO><reCode>1</reCode><sbcgswszmvo>"
+        "<clsbdh>LSVAU2180N2183251</clsbdh><nsrmc>王建国</nsrmc><zmsbz>1</zmsbz><ffrq>2026-03-14</ffrq>"
+        "<zsjgmc>国家税务总局杭州市西湖区税务局</zsjgmc><wspzhm></wspzhm><wszmhm></wszmhm></sbcgswszmvo>"
+        "<SbCgsSbbxblsbJHVO><clcpxh>大众汽车牌SVW71520</clcpxh><fdjhm>DPL298341</fdjhm><clcp>大众汽车牌</clcp>"
+        "<clxh>SVW71520</clxh><bsrxm>周晓燕</bsrxm><cgssbzt>0</cgssbzt></SbCgsSbbxblsbJHVO>"
+        "<wszmhmSelGrid><wszmhmSelGridlb><code>333025260001842</code></wszmhmSelGridlb>"
+        "<wszmhmSelGridlb><code>333025260001843</code></wszmhmSelGridlb>"
+        "<wszmhmSelGridlb><code>333025260001844</code></wszmhmSelGridlb></wszmhmSelGrid>"
+        "</SBCgsWszmffResVO></taxML>").toUtf8());
+    return vpt::ReadCertificate(file);
+}
+
 struct Shot {
     const char *file; // the window class, and a variant where one class has several
     std::function<std::unique_ptr<QWidget>()> build;
@@ -352,6 +414,27 @@ const Shot kShots[] = {
      [] {
          LogInAs("1", "110101199003071234", "张伟", "");
          return std::make_unique<vpt::TfrmJkrq>();
+     }},
+    {"Tfrm_WssbCX",
+     [] {
+         LogInAs("2", kShotDealer, "杭州远航汽车销售服务有限公司", "Y");
+         AddDeclarations();
+         auto window = std::make_unique<vpt::Tfrm_WssbCX>();
+         window->resize(1280, 720);
+         window->show();
+         window->findChild<QTableView *>(QStringLiteral("listv_Wssbcx"))->selectRow(1);
+         return std::unique_ptr<QWidget>(std::move(window));
+     }},
+    {"Tfrm_SelRQ", [] { return std::make_unique<vpt::Tfrm_SelRQ>(); }},
+    {"Tfrm_Dywszm",
+     [] {
+         auto window = std::make_unique<vpt::Tfrm_Dywszm>();
+         window->resize(1100, 600);
+         window->show();
+         window->findChild<QLineEdit *>(QStringLiteral("edt_Cjh"))->setText(QStringLiteral("LSVAU2180N2183251"));
+         window->ShowCertificate(PaidCertificate(vpt::appDirectory()));
+         window->findChild<QComboBox *>(QStringLiteral("cbb_Wszmhm"))->setCurrentIndex(0);
+         return std::unique_ptr<QWidget>(std::move(window));
      }},
     {"Tfrm_MsgDlg-Info",
      [] {
