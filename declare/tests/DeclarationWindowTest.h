@@ -186,8 +186,9 @@ protected:
             const bool input = name.startsWith(QLatin1String("edt")) || name.startsWith(QLatin1String("cbb_"))
                 || name.startsWith(QLatin1String("dtpckr_")) || name.startsWith(QLatin1String("btn"))
                 || name.startsWith(QLatin1String("rb_"));
-            if (input)
+            if (input) {
                 EXPECT_FALSE(control->accessibleName().isEmpty()) << name.toStdString();
+            }
         }
     }
     static QString Text(QWidget *window, const char *name) { return Control<QLineEdit>(window, name)->text(); }

@@ -210,6 +210,18 @@ INSTANTIATE_TEST_SUITE_P(AfterCalculation, NewCarInvalidation, testing::Values(
          "请先进行【身份验证】。"}),
     [](const testing::TestParamInfo<Edit> &info) { return std::string(info.param.name); });
 
+// A new-energy passenger car invoiced in 2026 is no longer exempt but taxed
+// at half: the server knows the vehicle, the user chooses nothing.
+TEST_F(NewCarWindow, NewEnergyCarOf2026IsHalvedByTheServerWithoutAChoice)
+{
+    LogInAsDealer();
+    Tfrm_Cgssb_Zcsb *w = Calculated(seed::kElectricCar);
+    EXPECT_FALSE(Control<QComboBox>(w, "cbb_Mjtj")->isVisibleTo(w));
+    EXPECT_EQ(Text(w, "edt_Ynse"), QStringLiteral("10000.00"));
+    EXPECT_EQ(Text(w, "edt_Mjse"), QStringLiteral("5000.00"));
+    EXPECT_EQ(Text(w, "edt_Yjjhj"), QStringLiteral("5000.00"));
+}
+
 TEST_F(NewCarWindow, SavingAsksBeforeOverwritingAndNeverTouchesAFiledRow)
 {
     LogInAsDealer();

@@ -12,6 +12,8 @@
 #include "declare/window/Tfrm_Cgssb_Zcsb.h"
 #include "query/messages/PaymentMessages.h"
 #include "app/session/SessionServiceStep.h"
+#include "print/tests/PdfText.h"
+#include "store/util/Ini.h"
 
 #include <QDialog>
 #include <QImage>
@@ -222,6 +224,40 @@ TEST_F(VariantWindow, FullProcessExemptWindowLeavesTheHallToTheUser)
     EXPECT_TRUE(hall->isEnabled());   // saving and filing still need one
 }
 
+// A buyer whose industry the shipped code lists do not know (the seed's fire
+// brigade, 9224): verified by the button, the industry and its detail stay
+// open for the user to choose; locked empty, the calculation could never run.
+TEST_F(VariantWindow, IndustryTheCodeListsDoNotKnowIsChosenByTheUser)
+{
+    LogInAsDealer();
+    auto *w = OpenFromMenu<Tfrm_Cgssb_Mssb>("N_Mssb");
+    Choose(w, "cbb_IDType", QStringLiteral("纳税人识别号"));
+    Type(w, "edt_Nsrsbh", QStringLiteral("91330106MA9GXXE66E"));
+    Type(w, "edt_Nsrmc", QStringLiteral("杭州蓝天消防救援支队"));
+    Click(w, "btn_Query");
+    ASSERT_TRUE(w->verified()) << Said().join(QLatin1Char('|')).toStdString();
+    Said();
+    EXPECT_FALSE(Control<QLineEdit>(w, "edt_Nsrmc")->isEnabled());
+    for (const char *industry : {"cbb_Gbhy", "cbb_Hymx"}) {
+        EXPECT_TRUE(Control<QComboBox>(w, industry)->isEnabled()) << industry;
+        EXPECT_EQ(Control<QComboBox>(w, industry)->currentIndex(), 0) << industry;
+    }
+
+    Type(w, "edt_Clsbdm", kRecordedVin);
+    Click(w, "btn_Tjsh");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("审核成功。")});
+    Postcode(w);
+    Choose(w, "cbb_Mjtj", QStringLiteral("城市公交企业购置的公共汽电车辆"));
+    EnterInvoice(w, QStringLiteral("00054324"), QStringLiteral("1500000.00"), QDate(2026, 3, 10));
+    Choose(w, "cbb_Gbhy", QStringLiteral("公共电汽车客运"));
+    Click(w, "btn_Js");
+    EXPECT_EQ(dialogs->lastFocus(), Control<QComboBox>(w, "cbb_Hymx"));
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("请选择行业明细。")});
+    Choose(w, "cbb_Hymx", QStringLiteral("公共电汽车客运"));
+    Click(w, "btn_Js");
+    EXPECT_TRUE(w->calculated()) << Said().join(QLatin1Char('|')).toStdString();
+}
+
 // --- Refund -------------------------------------------------------------------------
 
 TEST_F(VariantWindow, OnlyAPaidVehicleIsRefundedAndTheServerKeepsTenPercentAFullYear)
@@ -333,6 +369,51 @@ TEST_F(VariantWindow, DealerWithoutVerificationSavesAndPrintsACodeThatReadsBackL
     EXPECT_EQ(lines[62], QStringLiteral("北京远航汽车销售有限公司"));
     EXPECT_EQ(lines[71], kInvoiceCode);
     EXPECT_EQ(lines[72], QStringLiteral("00012345"));
+    EXPECT_EQ(lines[74], QStringLiteral("150000.00"));
+}
+
+// The VAT factor of the user's configuration (a rate changed by law needs no
+// new program) and a fully digital invoice, which has no code: the form
+// fills and checks the price with tax by that factor, prints it, and its
+// code carries the empty invoice code and the 20-digit number.
+TEST_F(VariantWindow, TwoDCodeFormTakesTheConfiguredVatFactorAndADigitalInvoice)
+{
+    ASSERT_TRUE(WriteIniString(AppDir() + QStringLiteral("Config/UserConfig.ini"), QStringLiteral("price"),
+                               QStringLiteral("vatFactor"), QStringLiteral("1.09")));
+    LogInAsDealer();
+    auto *w = OpenFromToolbar<Tfrm_Cgssb_Ewmsb>("btn_EWM");
+    const QString vin = QString::fromLatin1(seed::kOtherDomesticCar);
+    Type(w, "edt_Clsbdm", vin);
+    Click(w, "btn_Tjsh");
+    Said();
+    for (const char *number : {"edt_Dw", "edt_Zw", "edt_Pql"})
+        if (Text(w, number).isEmpty())
+            Type(w, number, QStringLiteral("1500"));
+    Choose(w, "cbb_IDType", QStringLiteral("居民身份证"));
+    Type(w, "edt_IDNum", kPerson);
+    Type(w, "edt_Nsrmc", kPersonName);
+    Type(w, "edt_Lxdh", QStringLiteral("13800000001"));
+    const QString digital = QStringLiteral("26112000000000654321");
+    Type(w, "edt_Fpdm", QString());
+    EnterInvoice(w, digital, QStringLiteral("150000.00"), QDate(2026, 3, 10));
+    EXPECT_EQ(Text(w, "edt_hsjg"), QStringLiteral("163500.00"));
+
+    Type(w, "edt_hsjg", QStringLiteral("169500.00"));   // the invoice of a 13 % rate
+    Click(w, "btn_Save");
+    EXPECT_EQ(dialogs->lastFocus(), Control<QLineEdit>(w, "edt_hsjg"));
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("机动车销售统一发票含税价格是不含税价格乘以1.09，允许2分钱误差")});
+    Type(w, "edt_hsjg", QStringLiteral("163500.02"));
+    Click(w, "btn_Save");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("保存成功。")});
+    EXPECT_EQ(Column(QStringLiteral("FPXX_FPDM || '/' || FPXX_FPHM || '/' || FPXX_JDCHSJG"), vin),
+              QStringLiteral("/") + digital + QStringLiteral("/163500.02"));
+
+    const QString pdf = PrintedPdf(w);
+    EXPECT_FALSE(readPdf(pdf).findExact(QStringLiteral("163500.02")).isEmpty());
+    const QStringList lines = CodeLinesOf(pdf);
+    ASSERT_EQ(lines.size(), 76) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[71], QString());
+    EXPECT_EQ(lines[72], digital);
     EXPECT_EQ(lines[74], QStringLiteral("150000.00"));
 }
 

@@ -776,9 +776,10 @@ void Tfrm_Cgssb_Base::VerifyIdentity(bool lockIdentity)
     verified_ = true;
     if (lockIdentity) {
         SetIdentityLocked(true);
-        // An industry or registration type the code lists do not know stays
-        // open for the user to choose: the calculation needs one.
-        for (QComboBox *box : {cbb_Gbhy, cbb_Djzclx})
+        // An industry, industry detail or registration type the code lists
+        // do not know stays open for the user to choose: the calculation
+        // needs one.
+        for (QComboBox *box : {cbb_Gbhy, cbb_Hymx, cbb_Djzclx})
             box->setEnabled(box->currentIndex() == 0);
     }
     ShowInfo(QStringLiteral("【身份验证】成功，请进行【获取车辆信息】操作。"), edt_Clsbdm);
