@@ -100,6 +100,9 @@ TEST_F(VariantWindow, ExemptVehicleWithItsRecordIsFiledWithoutASaveAndARefusalLa
     EXPECT_FALSE(Control<QLineEdit>(w, "edt_hsjg")->isVisibleTo(w));
     EXPECT_FALSE(Control<QTextBrowser>(w, "web_Tbsm")->isVisibleTo(w));
     EXPECT_EQ(Control<QComboBox>(w, "cbb_Jsfs")->currentText(), QStringLiteral("免（减）税计税"));
+    // 打印 is never disabled; before the filing it says why it cannot print.
+    Click(w, "btn_Print");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("申报成功才能打印申报表！")});
 
     VerifiedAndLookedUp(w, kRecordedVin);
     EXPECT_EQ(Said(), QStringList{QStringLiteral("审核成功。")});
@@ -275,6 +278,7 @@ TEST_F(VariantWindow, OnlyAPaidVehicleIsRefundedAndTheServerKeepsTenPercentAFull
     EXPECT_EQ(Control<QComboBox>(w, "cbb_Sblx")->currentText(), QStringLiteral("退税申报"));
     EXPECT_FALSE(Control<QComboBox>(w, "cbb_Sblx")->isEnabled());
     EXPECT_TRUE(Control<QComboBox>(w, "cbb_Tslx")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(w, "btn_Print")->isEnabled());
 
     VerifiedAndLookedUp(w, QString::fromLatin1(seed::kOtherDomesticCar));
     EXPECT_EQ(Said(), QStringList{QString::fromUtf16(kNotDeclaredForRefundText)});

@@ -584,7 +584,7 @@ void Tfrm_Cgssb_Base::FormShow()
     if (session().NSRSF == QLatin1String("1"))
         PrefillNaturalPerson();
     PrefillAccountDefaults();
-    btn_Print->setEnabled(!PrintNeedsFiling());
+    btn_Print->setEnabled(PrintOpenBeforeFiling());
 }
 
 void Tfrm_Cgssb_Base::FillCombos()
@@ -1123,7 +1123,7 @@ void Tfrm_Cgssb_Base::btn_ResetClick()
     btn_Save->setEnabled(true);
     btn_Js->setEnabled(true);
     btn_Sb->setEnabled(true);
-    btn_Print->setEnabled(!PrintNeedsFiling());
+    btn_Print->setEnabled(PrintOpenBeforeFiling());
     AfterReset();
 }
 
@@ -1256,7 +1256,7 @@ void Tfrm_Cgssb_Base::ShowDeclaration(const TWssbxx &record)
     cbb_Bsdt->setEnabled(!closed && HallOpen());
     for (QPushButton *button : {btn_Reset, btn_Save, btn_Js, btn_Sb})
         button->setEnabled(!closed);
-    btn_Print->setEnabled(closed || !PrintNeedsFiling());
+    btn_Print->setEnabled(closed || PrintOpenBeforeFiling());
     AfterLoad(record);
 }
 

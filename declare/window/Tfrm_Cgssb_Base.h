@@ -105,6 +105,9 @@ protected:
     // Whether printing needs an accepted filing; a form printed without one
     // is checked by the save rules first and carries its 2D code.
     virtual bool PrintNeedsFiling() const { return true; }
+    // Whether 打印 stays enabled before a filing (pressed, it says what is
+    // missing) or waits for the filing.
+    virtual bool PrintOpenBeforeFiling() const { return !PrintNeedsFiling(); }
     // After the window was cleared (W8) or shows a stored declaration (W12).
     virtual void AfterReset() {}
     virtual void AfterLoad(const TWssbxx &record) { Q_UNUSED(record); }

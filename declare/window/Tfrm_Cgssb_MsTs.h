@@ -31,6 +31,8 @@ protected:
     bool KeepsPriceWithTax() const override { return false; }
     bool EnterInTaxpayerNumberLocks() const override { return false; }
     bool PersonKeepsTaxpayerNumberOpen() const override { return true; }
+    // 打印 is never disabled here; before an accepted filing it refuses.
+    bool PrintOpenBeforeFiling() const override { return true; }
     // W10: the invoice or all five customs fields; nothing moves.
     void ShowPurchasePlace(PurchasePlace place) override;
 };
