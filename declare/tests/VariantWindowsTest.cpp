@@ -421,6 +421,27 @@ TEST_F(VariantWindow, TwoDCodeFormTakesTheConfiguredVatFactorAndADigitalInvoice)
     EXPECT_EQ(lines[74], QStringLiteral("150000.00"));
 }
 
+// A natural person's form is his own: the vehicle is looked up for the
+// buyer the server verified, not for any number typed in.
+TEST_F(VariantWindow, NaturalPersonLooksTheVehicleUpOnlyOnceVerified)
+{
+    LogInAsPerson();
+    auto *w = OpenFromToolbar<Tfrm_Cgssb_Ewmsb>("btn_EWM");
+    EXPECT_EQ(Control<QComboBox>(w, "cbb_IDType")->currentText(), QStringLiteral("居民身份证"));
+    EXPECT_FALSE(Control<QLineEdit>(w, "edt_IDNum")->isEnabled());
+    Type(w, "edt_Clsbdm", QString::fromLatin1(seed::kDomesticCar));
+    Click(w, "btn_Tjsh");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("请先进行【身份验证】。")});
+    EXPECT_FALSE(Control<QLineEdit>(w, "edt_Cp")->isEnabled());   // not opened for typing either
+
+    Click(w, "btn_Query");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【身份验证】成功，请进行【获取车辆信息】操作。")});
+    Click(w, "btn_Tjsh");
+    EXPECT_EQ(Said(), QStringList{QStringLiteral("【获取车辆信息】成功，请填写车辆价格信息后，进行【计税】操作。")});
+    EXPECT_TRUE(w->vehicleFetched());
+    EXPECT_FALSE(Text(w, "edt_Cp").isEmpty());
+}
+
 TEST_F(VariantWindow, VehicleTypedInAfterAFailedLookupIsOpenedAgainWithItsOtherVoucher)
 {
     LogInAsDealer();
