@@ -313,8 +313,15 @@ private:
             }
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // The request is not whole yet: acknowledge what came at once.
+                // A client that holds its next part back until then (Nagle's
+                // rule: head and body as two writes) would otherwise wait for
+                // the delayed acknowledgement, 40 ms on every request.
+                const int on = 1;
+                ::setsockopt(c.fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
                 return;
+            }
             close(c);   // the peer has gone
             return;
         }
