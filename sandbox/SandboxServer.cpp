@@ -4,6 +4,7 @@
 #include "sandbox/GatedHttpServer.h"
 #include "sandbox/Service.h"
 #include "sandbox/web/Html.h"
+#include "sandbox/web/TrainerAccess.h"
 #include "sandbox/web/WebRoutes.h"
 
 #include <ctime>
@@ -40,17 +41,19 @@ SandboxServer::SandboxServer(SandboxDb &db, int64_t sessionTtlSeconds, const std
     AddWebRoutes(*server_, std::make_shared<WebSite>(WebSite{db_, clock_, trainerToken, [this](const httplib::Request &req) {
                                                                  return context(baseUrl(req));
                                                              }}));
-    // Paying a ticket by its number in one request, for tests and scripts:
-    // GET or POST pays.
+    // Paying a ticket by its number in one request, for tests and scripts on
+    // this machine: GET or POST pays. Anyone else pays through the ticket's
+    // page, whose key cannot be counted through.
     auto pay = [this](const httplib::Request &req, httplib::Response &res) {
         std::string message;
-        bool paid = false;
-        {
+        if (!FromThisMachine(req.remote_addr) || FromOtherSite(req.get_header_value("Origin"), req.get_header_value("Host"))) {
+            message = "按税票号码缴款只能在运行沙箱的计算机上进行，请扫描缴款二维码支付。";
+            res.status = 403;
+        } else {
             std::lock_guard<std::mutex> guard(db_.lock());
             ServiceContext request = context(baseUrl(req));
-            paid = SimulatePayment(request, req.matches[1], message);
+            res.status = SimulatePayment(request, req.matches[1], message) ? 200 : 404;
         }
-        res.status = paid ? 200 : 404;
         res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>税款缴纳</title></head><body><p>"
                             + HtmlEscape(message) + "</p></body></html>",
                         "text/html; charset=UTF-8");

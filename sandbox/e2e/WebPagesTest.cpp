@@ -139,10 +139,14 @@ TEST_F(WebPages, VoidedExpiredOrUnknownTicketsCannotBePaid)
     EXPECT_EQ(Status(Http().Post("/pay/" + std::string(32, '0'))), 404);
     EXPECT_EQ(Status(Http().Post("/pay/" + ticket.payment.dzsphm.toStdString())), 404);
 
-    // Scripts still pay a new ticket by its number in one request.
+    // Scripts on this machine still pay a new ticket by its number in one
+    // request; a page of another site cannot make the browser do it.
     const PaymentRequest fresh = RequestPayment(TaxRecords(TaxState::Unpaid, ticket.vin).value(0));
     ASSERT_TRUE(fresh.ok);
-    EXPECT_EQ(Status(Http().Post("/simulate/pay/" + fresh.dzsphm.toStdString())), 200);
+    const std::string byNumber = "/simulate/pay/" + fresh.dzsphm.toStdString();
+    EXPECT_EQ(Status(Http().Post(byNumber.c_str(), {{"Origin", "http://evil.example"}}, "", "text/plain")), 403);
+    EXPECT_TRUE(TaxRecords(TaxState::Paid, ticket.vin).isEmpty());
+    EXPECT_EQ(Status(Http().Post(byNumber)), 200);
     EXPECT_EQ(TaxRecords(TaxState::Paid, ticket.vin).value(0).dzsphm, fresh.dzsphm);
 
     // A ticket of an earlier day holds that day's late fee: out of date.

@@ -83,6 +83,18 @@ TEST(TrainerAccess, OnlyTheConsolesOwnPagesMayAct)
         EXPECT_EQ(FromOtherSite(origin, host), other) << origin;
 }
 
+TEST(TrainerAccess, OnlyThisMachinePaysByTicketNumber)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"127.0.0.1", true},        {"127.0.1.1", true},       {"::1", true},
+        {"::ffff:127.0.0.1", true}, {"192.168.1.23", false},   {"10.127.0.1", false},
+        {"::ffff:192.168.1.23", false}, {"fe80::1", false},    {"", false},
+        {"127.0.0.1x", false},      {"localhost", false},
+    };
+    for (const auto &[address, local] : cases)
+        EXPECT_EQ(FromThisMachine(address), local) << address;
+}
+
 class ConsoleTest : public SandboxTest {
 protected:
     void SetUp() override

@@ -1,5 +1,8 @@
 #include "sandbox/web/TrainerAccess.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace vpt::sandbox {
 
 bool AcceptableTrainerToken(std::string_view token)
@@ -60,6 +63,20 @@ bool FromOtherSite(std::string_view origin, std::string_view host)
         return false;
     const size_t scheme = origin.find("://");
     return scheme == std::string_view::npos || origin.substr(scheme + 3) != host;
+}
+
+bool FromThisMachine(std::string_view remoteAddress)
+{
+    const std::string text(remoteAddress);
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.c_str(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
 } // namespace vpt::sandbox

@@ -30,4 +30,10 @@ std::string ForgetTrainerCookie();
 // alone.
 bool FromOtherSite(std::string_view origin, std::string_view host);
 
+// A peer on the sandbox's own machine (a loopback address, IPv4, IPv6 or
+// IPv4 in IPv6). Ticket numbers run in order: paying by one is for the
+// machine's own scripts and tests, never for a classroom that could count
+// through them.
+bool FromThisMachine(std::string_view remoteAddress);
+
 } // namespace vpt::sandbox
