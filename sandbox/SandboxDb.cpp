@@ -57,13 +57,19 @@ SandboxDb::SandboxDb(const std::string &dataFolder)
 
 SandboxDb::~SandboxDb()
 {
+    for (auto &[sql, statement] : statements_)
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
 void SandboxDb::resetToSeed()
 {
     // Every table is dropped and made again from the schema, so nothing a
-    // class added survives in any of them.
+    // class added survives in any of them. The kept statements go first:
+    // they name the tables about to be dropped.
+    for (auto &[sql, statement] : statements_)
+        sqlite3_finalize(statement);
+    statements_.clear();
     script("PRAGMA foreign_keys=OFF;");
     script("BEGIN IMMEDIATE;");
     try {
@@ -82,6 +88,18 @@ void SandboxDb::resetToSeed()
     script("PRAGMA foreign_keys=ON;");
 }
 
+sqlite3_stmt *SandboxDb::prepared(const std::string &sql)
+{
+    auto found = statements_.find(sql);
+    if (found != statements_.end())
+        return found->second;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    statements_.emplace(sql, statement);
+    return statement;
+}
+
 void SandboxDb::script(const char *sql)
 {
     char *error = nullptr;
@@ -94,13 +112,16 @@ void SandboxDb::script(const char *sql)
 
 std::vector<Row> SandboxDb::query(const std::string &sql, const std::vector<std::string> &args)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        throw DbError(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
-    struct Finalizer {
+    sqlite3_stmt *statement = prepared(sql);
+    // Whatever happens, the statement is left ready for its next use.
+    struct Reset {
         sqlite3_stmt *s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } finalizer{statement};
+        ~Reset()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{statement};
     for (size_t i = 0; i < args.size(); ++i)
         sqlite3_bind_text(statement, int(i + 1), args[i].data(), int(args[i].size()), SQLITE_TRANSIENT);
     std::vector<Row> rows;

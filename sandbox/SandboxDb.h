@@ -10,9 +10,11 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vpt::sandbox {
 
@@ -34,7 +36,8 @@ public:
     SandboxDb &operator=(const SandboxDb &) = delete;
 
     // Runs one statement with positional text parameters (?1, ?2, ...) and
-    // returns every row with its columns as text. Raises DbError.
+    // returns every row with its columns as text. Raises DbError. Each
+    // statement text is compiled once and kept with the connection.
     std::vector<Row> query(const std::string &sql, const std::vector<std::string> &args = {});
     void exec(const std::string &sql, const std::vector<std::string> &args = {}) { query(sql, args); }
     // Runs a script of statements (schema, seed).
@@ -48,8 +51,11 @@ public:
     const RestDays &restDays() const { return restDays_; }
 
 private:
+    sqlite3_stmt *prepared(const std::string &sql);
+
     sqlite3 *db_ = nullptr;
     std::string path_;
+    std::unordered_map<std::string, sqlite3_stmt *> statements_;
     std::mutex lock_;
     RestDays restDays_;
 };

@@ -22,6 +22,8 @@ struct ServiceContext {
     // The tax office's day for this request (the sandbox clock's, which a
     // trainer may hold); nothing: the real date in China at `now`.
     std::optional<CivilDate> today = std::nullopt;
+    // The taxpayer of the request's session, once the session is checked.
+    std::string sessionTaxpayer = {};
 };
 
 using ServiceHandler = Answer (*)(const ServiceRequest &, ServiceContext &);

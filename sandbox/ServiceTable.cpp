@@ -41,13 +41,13 @@ namespace {
 // failed statement leaves the state as it was.
 Answer RunInTransaction(ServiceContext &context, const std::function<Answer()> &work)
 {
-    context.db.script("BEGIN IMMEDIATE;");
+    context.db.exec("BEGIN IMMEDIATE");
     try {
         Answer answer = work();
-        context.db.script(answer.code == "0" ? "COMMIT;" : "ROLLBACK;");
+        context.db.exec(answer.code == "0" ? "COMMIT" : "ROLLBACK");
         return answer;
     } catch (...) {
-        context.db.script("ROLLBACK;");
+        context.db.exec("ROLLBACK");
         throw;
     }
 }

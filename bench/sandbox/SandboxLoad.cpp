@@ -1,4 +1,4 @@
-// sandbox_load --url http://127.0.0.1:PORT --data DIR [--clients 64] [--seconds 30] [--seed 1]
+// sandbox_load --url http://127.0.0.1:PORT --data DIR [--clients 64] [--seconds 30] [--seed 1] [--nodelay 1]
 //              [--trickle N] [--flood N] [--pid PID]
 //
 // Drives one running taxsandbox from many clients at once, each logged in
@@ -55,6 +55,7 @@ struct Options {
     int trickle = 0;
     int flood = 0;
     long pid = 0;
+    bool nodelay = true;   // 0: the clients leave Nagle's algorithm on, as the component once did
 };
 
 struct Seed {
@@ -99,6 +100,7 @@ public:
           dealer_(seed.dealers[size_t(index) % seed.dealers.size()])
     {
         http_.set_keep_alive(true);
+        http_.set_tcp_nodelay(options.nodelay);
         http_.set_read_timeout(60, 0);
         http_.set_connection_timeout(10, 0);
     }
@@ -257,7 +259,7 @@ long StatusKb(long pid, const std::string &key)
 int Usage()
 {
     std::fprintf(stderr, "usage: sandbox_load --url http://HOST:PORT --data DIR [--clients N] [--seconds S] [--seed N]"
-                         " [--trickle N] [--flood N] [--pid PID]\n");
+                         " [--nodelay 0|1] [--trickle N] [--flood N] [--pid PID]\n");
     return 2;
 }
 
@@ -281,6 +283,8 @@ int main(int argc, char **argv)
             options.clients = std::max(1, std::atoi(value.c_str()));
         } else if (option == "--seconds") {
             options.seconds = std::max(1, std::atoi(value.c_str()));
+        } else if (option == "--nodelay") {
+            options.nodelay = value != "0";
         } else if (option == "--seed") {
             options.seed = unsigned(std::strtoul(value.c_str(), nullptr, 10));
         } else if (option == "--trickle") {

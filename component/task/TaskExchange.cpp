@@ -173,6 +173,7 @@ void ConfigureClient(httplib::Client &client, const ComponentConfig &config)
     client.set_read_timeout(seconds(config.readTimeoutMs), micros(config.readTimeoutMs));
     client.set_write_timeout(seconds(config.readTimeoutMs), micros(config.readTimeoutMs));
     client.set_keep_alive(false);
+    client.set_tcp_nodelay(true);   // a request's parts go out at once, not after a delayed acknowledgement
     if (config.server.https) {
         client.enable_server_certificate_verification(config.verifyTls);
         if (!config.caFile.empty())

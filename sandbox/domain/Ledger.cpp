@@ -42,6 +42,8 @@ void WriteTaxpayer(TaxMlWriter &out, const Taxpayer &t)
 
 std::string SessionTaxpayer(ServiceContext &context, const ServiceRequest &request)
 {
+    if (!context.sessionTaxpayer.empty())
+        return context.sessionTaxpayer;
     auto rows = context.db.query("SELECT nsrsbh FROM sessions WHERE session_id = ?1", {request.param("sessionId")});
     return rows.empty() ? std::string() : rows.front()["nsrsbh"];
 }
