@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException, TimeoutException
+from selenium.common.exceptions import NoAlertPresentException, StaleElementReferenceException, TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
@@ -31,6 +31,14 @@ PHONE = (390, 844)
 ROWS_SCRIPT = """
 return Array.from(document.querySelectorAll(arguments[0] + ' tbody tr'))
     .map(row => Array.from(row.cells).map(cell => cell.textContent.trim()));
+"""
+
+# The shown text of the first element a selector finds, read in one step:
+# an element found first and read afterwards may be gone by then (the lists'
+# refresh, a form's answer loading the next page).
+TEXT_SCRIPT = """
+var found = document.querySelector(arguments[0]);
+return found ? found.innerText.trim() : null;
 """
 
 
@@ -67,13 +75,15 @@ class Check:
             return last["value"]
 
         try:
-            return WebDriverWait(self.driver, WAIT_SECONDS).until(probe)
+            # An element the page replaced while it was being read is looked
+            # for again at the next probe.
+            return WebDriverWait(self.driver, WAIT_SECONDS,
+                                 ignored_exceptions=(StaleElementReferenceException,)).until(probe)
         except TimeoutException:
             raise PageFault("%s: not so after %d s (last seen: %r)" % (what, WAIT_SECONDS, last.get("value")))
 
     def text(self, css):
-        found = self.driver.find_elements(By.CSS_SELECTOR, css)
-        return found[0].text if found else None
+        return self.driver.execute_script(TEXT_SCRIPT, css)
 
     def rows(self, table):
         return self.driver.execute_script(ROWS_SCRIPT, table)
@@ -88,10 +98,15 @@ class Check:
         self.driver.save_screenshot(os.path.join(self.case["shots"], name))
 
     def button(self, caption):
-        for element in self.driver.find_elements(By.TAG_NAME, "button"):
-            if element.text.strip() == caption:
-                return element
-        raise PageFault("no button %r on %s" % (caption, self.driver.current_url))
+        def find(driver):
+            for element in driver.find_elements(By.TAG_NAME, "button"):
+                if element.text.strip() == caption:
+                    return element
+            return None
+        try:
+            return WebDriverWait(self.driver, 5, ignored_exceptions=(StaleElementReferenceException,)).until(find)
+        except TimeoutException:
+            raise PageFault("no button %r on %s" % (caption, self.driver.current_url))
 
     def search(self, text):
         box = self.driver.find_element(By.ID, "q")
