@@ -20,7 +20,7 @@ for run in before after; do
       kill -0 "$server" 2>/dev/null || { cat "$data.server" >&2; exit 1; }
       sleep 0.1
     done
-    url=$(grep -o 'http://[0-9.:]*' "$data.server")
+    url=$(grep -o 'http://[0-9.:]*' "$data.server" | head -1)
     "$load" --url "$url" --data "$data" --clients "$clients" --seconds "$seconds" --nodelay "$nodelay" > "$data.load" || true
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
