@@ -17,6 +17,9 @@ add_custom_target(vpt_tests)
 function(vpt_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # Test files each keep their own fixtures and constants under the same
+  # names, so they are never compiled together (see scripts/sanitize.sh).
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   add_dependencies(vpt_tests ${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE vpt_common GTest::gtest GTest::gtest_main ${T_LIBS})
   gtest_discover_tests(${T_NAME}

@@ -8,7 +8,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-std::unique_ptr<Clock> &installed()
+std::unique_ptr<Clock> &installedClock()
 {
     static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
     return clock;
@@ -16,11 +16,11 @@ std::unique_ptr<Clock> &installed()
 
 } // namespace
 
-Clock &clock() { return *installed(); }
+Clock &clock() { return *installedClock(); }
 
 void setClock(std::unique_ptr<Clock> replacement)
 {
-    installed() = replacement ? std::move(replacement) : std::make_unique<SystemClock>();
+    installedClock() = replacement ? std::move(replacement) : std::make_unique<SystemClock>();
 }
 
 } // namespace vpt

@@ -11,7 +11,7 @@ public:
     void hideWait() override {}
 };
 
-std::unique_ptr<DialogService> &installed()
+std::unique_ptr<DialogService> &installedDialogs()
 {
     static std::unique_ptr<DialogService> service = std::make_unique<SilentDialogService>();
     return service;
@@ -19,11 +19,11 @@ std::unique_ptr<DialogService> &installed()
 
 } // namespace
 
-DialogService &dialogs() { return *installed(); }
+DialogService &dialogs() { return *installedDialogs(); }
 
 void setDialogService(std::unique_ptr<DialogService> service)
 {
-    installed() = service ? std::move(service) : std::make_unique<SilentDialogService>();
+    installedDialogs() = service ? std::move(service) : std::make_unique<SilentDialogService>();
 }
 
 } // namespace vpt
