@@ -1,7 +1,8 @@
 // The sandbox's reading of a request head off the wire. Beyond not
 // crashing: the end of the head is found alike whether the bytes arrived at
-// once or in two pieces, and a head read as valid stops being valid once a
-// second, different Content-Length or a Transfer-Encoding is added to it.
+// once or in two pieces, and a head read as valid stops being valid once two
+// different Content-Lengths or a Transfer-Encoding are added to it (a head
+// without a length of its own would take a single added one as its first).
 #include "sandbox/RequestHead.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!read.valid)
         return 0;
     const std::string open(head.substr(0, head.size() - 2));
-    const std::string conflicting = open + "content-length: " + std::to_string(read.bodyBytes + 1) + "\r\n\r\n";
+    const std::string conflicting = open + "Content-Length: " + std::to_string(read.bodyBytes) + "\r\ncontent-length: "
+                                    + std::to_string(read.bodyBytes + 1) + "\r\n\r\n";
     const std::string chunked = open + "Transfer-Encoding: chunked\r\n\r\n";
     const std::string repeated = open + "Content-Length:\t" + std::to_string(read.bodyBytes) + " \r\n\r\n";
     if (ReadRequestHead(conflicting).valid || ReadRequestHead(chunked).valid)
